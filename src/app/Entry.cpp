@@ -1,0 +1,27 @@
+#include "Entry.h"
+
+#include "Application.h"
+#include "Cursor.h"
+#include "WindowClass.h"
+#include "Zenuva1.h"
+#include "Zenuva2.h"
+
+int SaverMain() {
+    try {
+        Application->Initialize();
+        // Exact, case-sensitive comparisons of the whole first argument.
+        if (ParamStr(1) == "/s" || ParamStr(1) == "-s") {
+            // A running copy keeps its dialog's window, shown or hidden.
+            if (FindWindowA("TForm2", nullptr)) return 0;
+            ShowCursor(false);
+            Application->CreateForm(Form1);
+            Application->CreateForm(Form2);
+        }
+        Application->Run();
+    } catch (const std::exception& e) {
+        // Beyond the program's own exceptions, any standard one (out of memory,
+        // say) is shown the same way rather than ending the program abnormally.
+        Application->ShowException(e);
+    }
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "Canvas.h"
+
+#include <algorithm>
+
+#include "Image.h"
+
+void TCanvas::Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride) {
+    bits_ = bits;
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    const TRect r = rect.Intersected({0, 0, width_, height_});
+    if (r.IsEmpty()) return;
+    const uint32_t pixel = ToSurfacePixel(Brush.Color);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) std::fill(Row(y) + r.Left, Row(y) + r.Right, pixel);
+    owner_.NoteChanged(r);
+}
+
+TColor TCanvas::Pixel(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
+    return FromSurfacePixel(Row(y)[x]);
+}
+
+void TCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Row(y)[x] = ToSurfacePixel(colour);
+    owner_.NoteChanged({x, y, x + 1, y + 1});
+}
+
+void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height,
+                         const TCanvas& mask, const TCanvas& colour) {
+    const int64_t w = std::min<int64_t>({width, mask.width_, colour.width_});
+    const int64_t h = std::min<int64_t>({height, mask.height_, colour.height_});
+    const TRect r = RectFromCorners(x, y, int64_t{x} + w, int64_t{y} + h)
+                        .Intersected({0, 0, width_, height_});
+    if (r.IsEmpty()) return;
+    // The sources' alpha byte stays out of the XOR so the surface stays opaque.
+    constexpr uint32_t kRgb = 0x00FFFFFF;
+    for (int32_t ty = r.Top; ty < r.Bottom; ++ty) {
+        uint32_t* target = Row(ty);
+        const uint32_t* m = mask.Row(ty - y);
+        const uint32_t* c = colour.Row(ty - y);
+        for (int32_t tx = r.Left; tx < r.Right; ++tx)
+            target[tx] = (target[tx] & m[tx - x]) ^ (c[tx - x] & kRgb);
+    }
+    owner_.NoteChanged(r);
+}

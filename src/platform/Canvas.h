@@ -1,0 +1,51 @@
+// Drawing on a 32-bit surface: brush fills, single pixels and the masked copy
+// that lays a sprite over whatever the surface holds. Every change is reported
+// to the surface's owner so that only changed areas reach the screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Color.h"
+#include "Rect.h"
+
+class TImage;
+
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+class TCanvas {
+public:
+    TBrush Brush;
+
+    // Fills the rectangle (right and bottom exclusive) with the brush colour,
+    // clipped to the surface.
+    void FillRect(const TRect& rect);
+
+    // The colour at (x, y); off the surface there is none, and clBlack is given.
+    TColor Pixel(int32_t x, int32_t y) const;
+    // Sets one pixel; a pixel off the surface is skipped.
+    void SetPixel(int32_t x, int32_t y, TColor colour);
+
+    // Lays a width x height block from the origin of mask and colour at (x, y):
+    // every target pixel becomes (target AND mask) XOR colour, clipped to this
+    // surface and to both sources.
+    void CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, const TCanvas& mask,
+                    const TCanvas& colour);
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+
+private:
+    friend class TImage;
+    explicit TCanvas(TImage& owner) : owner_(owner) {}
+    void Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride);
+    uint32_t* Row(int32_t y) const { return bits_ + y * stride_; }
+
+    TImage& owner_;
+    uint32_t* bits_ = nullptr;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    ptrdiff_t stride_ = 0;  // in pixels
+};

@@ -1,0 +1,9 @@
+// The mouse pointer's display count: the pointer is hidden over every window of
+// the program while the count is below zero, shown otherwise.
+#pragma once
+
+#include <cstdint>
+
+// Raises (show = true) or lowers the count by one and returns the new count.
+int32_t ShowCursor(bool show);
+int32_t CursorDisplayCount();

@@ -1,0 +1,139 @@
+#include "Image.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+#include "Form.h"
+
+namespace {
+
+TShiftState ShiftFrom(const QMouseEvent& e) {
+    TShiftState s = 0;
+    if (e.modifiers() & Qt::ShiftModifier) s |= ssShift;
+    if (e.modifiers() & Qt::AltModifier) s |= ssAlt;
+    if (e.modifiers() & Qt::ControlModifier) s |= ssCtrl;
+    if (e.buttons() & Qt::LeftButton) s |= ssLeft;
+    if (e.buttons() & Qt::RightButton) s |= ssRight;
+    if (e.buttons() & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+class ImageWidget final : public QWidget {
+public:
+    ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+        // Moves arrive without a button held; the surface paints every pixel itself.
+        setMouseTracking(true);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    QImage surface;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), surface, r);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (image_.OnMouseMove) {
+            const QPoint p = event->position().toPoint();
+            image_.OnMouseMove(&image_, ShiftFrom(*event), p.x(), p.y());
+        }
+    }
+    // A press on the image is the image's own: it has no handler, and the form
+    // behind it must not see the press either.
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    TImage& image_;
+};
+
+}  // namespace
+
+struct TImage::Impl {
+    Impl(TImage& self, QWidget* parent) : canvas(self), widget(self, parent) {}
+    TCanvas canvas;
+    ImageWidget widget;
+    DamageTracker pending;
+    bool flushQueued = false;
+    int64_t pixelsSent = 0;
+    int64_t rectsSent = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool visible = true;
+};
+
+TImage::TImage(TForm* owner)
+    : TComponent(owner), d(std::make_unique<Impl>(*this, owner ? owner->Widget() : nullptr)) {}
+
+TImage::~TImage() = default;
+
+void TImage::SetLeft(int32_t left) { d->widget.move(left, d->widget.y()); }
+void TImage::SetTop(int32_t top) { d->widget.move(d->widget.x(), top); }
+void TImage::SetWidth(int32_t width) {
+    d->width = width;
+    d->widget.resize(width, d->height);
+}
+void TImage::SetHeight(int32_t height) {
+    d->height = height;
+    d->widget.resize(d->width, height);
+}
+int32_t TImage::Left() const { return d->widget.x(); }
+int32_t TImage::Top() const { return d->widget.y(); }
+int32_t TImage::Width() const { return d->width; }
+int32_t TImage::Height() const { return d->height; }
+void TImage::SetVisible(bool visible) {
+    d->visible = visible;
+    d->widget.setVisible(visible);
+}
+bool TImage::Visible() const { return d->visible; }
+
+TCanvas& TImage::Canvas() {
+    if (d->widget.surface.isNull() && d->width > 0 && d->height > 0) {
+        d->widget.surface = QImage(d->width, d->height, QImage::Format_RGB32);
+        d->widget.surface.fill(Qt::white);
+        d->canvas.Attach(reinterpret_cast<uint32_t*>(d->widget.surface.bits()), d->width,
+                         d->height, d->widget.surface.bytesPerLine() / 4);
+        d->pending.SetBounds({0, 0, d->width, d->height});
+    }
+    return d->canvas;
+}
+
+void TImage::LoadPicture(const char* const* xpm) {
+    QImage picture(xpm);
+    d->widget.surface = picture.convertToFormat(QImage::Format_RGB32);
+    d->width = d->widget.surface.width();
+    d->height = d->widget.surface.height();
+    d->widget.resize(d->width, d->height);
+    d->canvas.Attach(reinterpret_cast<uint32_t*>(d->widget.surface.bits()), d->width, d->height,
+                     d->widget.surface.bytesPerLine() / 4);
+    d->pending.SetBounds({0, 0, d->width, d->height});
+}
+
+const DamageTracker& TImage::PendingChanges() const { return d->pending; }
+int64_t TImage::PixelsSent() const { return d->pixelsSent; }
+int64_t TImage::RectsSent() const { return d->rectsSent; }
+
+void TImage::NoteChanged(const TRect& rect) {
+    if (!d->visible) return;
+    d->pending.Add(rect);
+    if (!d->flushQueued) {
+        d->flushQueued = true;
+        QTimer::singleShot(0, &d->widget, [this] { FlushChanges(); });
+    }
+}
+
+void TImage::FlushChanges() {
+    d->flushQueued = false;
+    for (const TRect& r : d->pending.Rects())
+        d->widget.update(r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+    d->pixelsSent += d->pending.Pixels();
+    d->rectsSent += static_cast<int64_t>(d->pending.Rects().size());
+    d->pending.Clear();
+}

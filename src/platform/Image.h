@@ -1,0 +1,53 @@
+// An image control: a surface of 32-bit pixels exactly the size set, shown 1:1
+// at its place in the owning form. The surface is made when its canvas is first
+// used, with the control's size at that moment. Changes made through the canvas
+// are collected and sent to the screen once the running handler has returned.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Canvas.h"
+#include "Component.h"
+#include "DamageTracker.h"
+
+class TForm;
+
+class TImage : public TComponent {
+public:
+    explicit TImage(TForm* owner);
+    ~TImage() override;
+
+    void SetLeft(int32_t left);
+    void SetTop(int32_t top);
+    void SetWidth(int32_t width);
+    void SetHeight(int32_t height);
+    int32_t Left() const;
+    int32_t Top() const;
+    int32_t Width() const;
+    int32_t Height() const;
+    void SetVisible(bool visible);
+    bool Visible() const;
+
+    TCanvas& Canvas();
+
+    // Replaces the surface with a picture in XPM form and takes its size.
+    void LoadPicture(const char* const* xpm);
+
+    std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)> OnMouseMove;
+
+    // What changed since the last flush, and the pixels sent to the screen so far.
+    const DamageTracker& PendingChanges() const;
+    int64_t PixelsSent() const;
+    int64_t RectsSent() const;
+    // Sends the pending changes to the screen now rather than after the handler.
+    void FlushChanges();
+
+private:
+    friend class TCanvas;
+    void NoteChanged(const TRect& rect);
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

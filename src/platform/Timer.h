@@ -1,0 +1,30 @@
+// A timer on the user-interface thread raising OnTimer every Interval milliseconds
+// while Enabled.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Component.h"
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* owner);
+    ~TTimer() override;
+
+    void SetEnabled(bool enabled);
+    bool Enabled() const { return enabled_; }
+    void SetInterval(int32_t milliseconds);
+    int32_t Interval() const { return interval_; }
+
+    std::function<void(TObject* sender)> OnTimer;
+
+private:
+    void Restart();
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    bool enabled_ = true;
+    int32_t interval_ = 1000;
+};

@@ -1,0 +1,18 @@
+// Window classes visible to other programs: the settings dialog names its window's
+// class, and a new start looks for a window of that class to find a running copy.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+using HWND = uintptr_t;
+
+// Gives the widget's native window the class name: on X11 the class half of its
+// WM_CLASS property. The widget keeps the class while hidden.
+void SetNativeWindowClass(QWidget& window, const char* className);
+
+// Looks for a window of the class among all windows of the display, shown or
+// hidden, of any program; the window name is not compared and must be null.
+// Returns the window, or 0 when there is none.
+HWND FindWindowA(const char* className, const char* windowName);

@@ -1,0 +1,114 @@
+// The saver window: one full-screen window whose image Image1 is the drawing
+// surface of the whole scene, and which owns the entire scene state as plain
+// integer fields. The settings dialog reads and writes those fields directly.
+#pragma once
+
+#include <cstdint>
+
+#include "Color.h"
+#include "Form.h"
+#include "Image.h"
+#include "Timer.h"
+
+struct FireflyPoint {
+    int32_t X;
+    int32_t Y;
+};
+
+// Room in the scene: three swimmer slots and firefly slots 1 to 500.
+constexpr int32_t kSwimmerSlots = 3;
+constexpr int32_t kFireflySlots = 500;
+
+// The sea colour of a level 1 to 13.
+TColor SeaColor(int32_t level);
+// The level a sea phase 1 to 25 shows: up from 1 to 13, then down to 1, so the
+// darkest shade shows for two steps in a row.
+int32_t SeaLevelOfPhase(int32_t phase);
+
+class TForm1 : public TForm {
+public:
+    // Components, created with the form.
+    TTimer* Timer1;
+    TImage* Image1;
+    TImage* Image2;  // mask, wings raised
+    TImage* Image3;  // colour image, wings raised
+    TImage* Image4;  // mask, wings spread
+    TImage* Image5;  // colour image, wings spread
+    TImage* Image6;  // mask, wings lowered
+    TImage* Image7;  // colour image, wings lowered
+
+    // Event handlers.
+    void Timer1Timer(TObject* Sender);
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X,
+                       int32_t Y);
+    void Image1MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
+
+    // Scene fields. A field the constructor does not set starts at 0.
+    int32_t TickInterval = 0;
+    int32_t Frame[3] = {};
+    int32_t Overlap[3] = {};
+    int32_t StartMouseX = 0;
+    int32_t StartMouseY = 0;
+    int32_t LastSwimmer = 0;
+    int32_t TurnCount[3] = {};
+    int32_t DriftX = 0;
+    int32_t DriftY = 0;
+    int32_t PosX[3] = {};
+    int32_t PosY[3] = {};
+    int32_t MoveCount[3] = {};
+    int32_t MovePeriod[3] = {};
+    int32_t SeaPeriod = 0;
+    int32_t SeaCount = 0;
+    int32_t SeaPhase = 0;
+    int32_t SeaLevel = 0;
+    int32_t SpriteWidth = 0;
+    int32_t SpriteHeight = 0;
+    int32_t ScreenWidth = 0;
+    int32_t ScreenHeight = 0;
+    int32_t MinX = 0;
+    int32_t MinY = 0;
+    int32_t MaxX = 0;
+    int32_t MaxY = 0;
+    FireflyPoint Fireflies[kFireflySlots + 1] = {};
+    int32_t FireflyCount = 0;
+    int32_t SpawnCount = 0;
+    int32_t SpawnPeriod = 0;
+    int32_t GlowCount = 0;
+    int32_t GlowPeriod = 0;
+    int32_t GlowStep = 0;
+    int32_t GlowPattern = 0;
+    int32_t Mode = 0;
+    int32_t FirstMove = 0;
+    int32_t SeaCycleOn = 0;
+    int32_t GlowOn = 0;
+    int32_t SpawnOn = 0;
+    int32_t RepaintCount = 0;
+    int32_t SavedLastSwimmer = 0;
+
+    explicit TForm1(TComponent* Owner);
+
+    void ReadSettings(int32_t& fireflyCount, int32_t& glowPeriod, int32_t& spawnPeriod,
+                      int32_t& seaPeriod, int32_t& glowOn, int32_t& spawnOn, int32_t& seaCycleOn,
+                      int32_t& lastSwimmer, int32_t (&movePeriod)[3]);
+    void DrawSwimmer(int32_t frame, int32_t width, int32_t height, int32_t x, int32_t y);
+    int32_t StepSeaColor(int32_t& phase);
+    void PaintSea();
+    void ScatterFireflies(int32_t count, FireflyPoint* points, int32_t width, int32_t height);
+    void GlowFireflies(int32_t count, const FireflyPoint* points, int32_t& pattern, int32_t& step,
+                       int32_t seaPhase);
+    int32_t FindOverlaps(int32_t mover, int32_t x, int32_t y, int32_t w, int32_t h, int32_t last,
+                         int32_t* overlap, const int32_t* xs, const int32_t* ys);
+
+    // One swimmer's part of the movement phase: count the tick, move when due.
+    void MoveSwimmer(int32_t i);
+    // The highest swimmer number the loops visit: LastSwimmer, kept within the slots.
+    int32_t LastActiveSwimmer() const;
+
+    [[noreturn]] void QuitSaver();
+
+private:
+    void LoadSprites();
+};
+
+extern TForm1* Form1;

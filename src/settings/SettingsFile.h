@@ -1,0 +1,67 @@
+// The settings file: the saver's eleven settings as decimal integers, one per line,
+// each line ended by CR LF, in a fixed order. The file has no header; a file
+// written here reads on the saver's older Windows home and the other way round.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Drive types, as the system's drive query answers them.
+enum TDriveType : uint32_t {
+    DRIVE_UNKNOWN = 0,
+    DRIVE_NO_ROOT_DIR = 1,
+    DRIVE_REMOVABLE = 2,
+    DRIVE_FIXED = 3,
+    DRIVE_REMOTE = 4,
+    DRIVE_CDROM = 5,
+    DRIVE_RAMDISK = 6,
+};
+
+// Answers the drive type of a root path such as "A:\\".
+using DriveTypeQuery = std::function<uint32_t(const char* rootPath)>;
+
+// This system's answer: A: is removable and C: is fixed, every other root is none.
+uint32_t GetDriveTypeA(const char* rootPath);
+
+// The eleven settings, as destinations, in the order of the file's lines.
+struct SettingsFields {
+    int32_t& FireflyCount;
+    int32_t& GlowPeriod;
+    int32_t& SpawnPeriod;
+    int32_t& SeaPeriod;
+    int32_t& GlowOn;
+    int32_t& SpawnOn;
+    int32_t& SeaCycleOn;
+    int32_t& LastSwimmer;
+    int32_t (&MovePeriod)[3];
+};
+
+// Largest values the scene has room for.
+constexpr int32_t kMaxLastSwimmer = 2;
+constexpr int32_t kMaxFireflyCount = 500;
+
+// The settings file's name chosen by the drive types of A: and C: (the Windows
+// form, "C:\\WINDOWS\\SYSTEM\\ZENUVA.DEF" or the A: one), or none.
+std::optional<std::string> SettingsFileName(const DriveTypeQuery& query);
+
+// Where a settings file name of the drive rule lives on this system, under the user's
+// configuration home; empty for any other name, or when there is no configuration home.
+std::filesystem::path LocalSettingsPath(const std::string& fileName);
+
+// Reads eleven "%d" conversions from text into the fields, in file order.
+void ParseSettings(std::string_view text, const SettingsFields& fields);
+
+// The file's bytes for the current values of the fields.
+std::string FormatSettings(const SettingsFields& fields);
+
+// Reads the settings file chosen by the drive rule into the fields; without one,
+// or when it cannot be read, the fields keep their values.
+void ReadSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query = GetDriveTypeA);
+
+// Saves the fields to the settings file chosen by the drive rule. The previous file
+// stays intact unless the new one was written whole. Returns whether it was saved.
+bool WriteSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query = GetDriveTypeA);

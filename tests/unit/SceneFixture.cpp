@@ -1,0 +1,62 @@
+#include "SceneFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Clock.h"
+#include "Screen.h"
+#include "Zenuva2.h"
+
+namespace {
+int argc = 1;
+char programName[] = "zenuva";
+char* argv[] = {programName, nullptr};
+}  // namespace
+
+void SceneTest::SetUp() {
+    ASSERT_TRUE(configHome_.isValid());
+    setenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit().constData(), 1);
+    app_ = std::make_unique<TApplication>(argc, argv);
+}
+
+void SceneTest::TearDown() {
+    app_.reset();
+    Form1 = nullptr;
+    Form2 = nullptr;
+    Screen->SetSizeForTesting(0, 0);
+    SetClockForTesting({});
+}
+
+void SceneTest::CreateScene(int32_t width, int32_t height,
+                            const std::optional<std::string>& settings) {
+    if (settings) {
+        const std::string folder = configHome_.path().toStdString() + "/zenuva";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/ZENUVA.DEF", std::ios::binary) << *settings;
+    }
+    Screen->SetSizeForTesting(width, height);
+    app_->CreateForm(Form1);
+}
+
+TColor SceneTest::PicturePixel(int32_t frame, int32_t x, int32_t y) {
+    TImage* pictures[] = {Form1->Image3, Form1->Image5, Form1->Image7};
+    return pictures[frame]->Canvas().Pixel(x, y);
+}
+
+::testing::AssertionResult SceneTest::AllPixelsAre(TColor colour) const {
+    const TCanvas& canvas = Form1->Image1->Canvas();
+    for (int32_t y = 0; y < canvas.Height(); ++y)
+        for (int32_t x = 0; x < canvas.Width(); ++x)
+            if (canvas.Pixel(x, y) != colour)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << std::hex << canvas.Pixel(x, y);
+    return ::testing::AssertionSuccess();
+}
+
+unsigned SceneTest::SeedGivingFirstDraw(int32_t wanted) {
+    for (unsigned seed = 1;; ++seed) {
+        std::srand(seed);
+        if (std::rand() % 10 + 1 == wanted) return seed;
+    }
+}

@@ -1,0 +1,37 @@
+// A saver window built the way the program builds it, on a screen of the test's
+// size, with a private settings folder, so that each test starts from a known scene.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Application.h"
+#include "Zenuva1.h"
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds Form1 on a screen of the given size; with settings, the settings file
+    // holds those bytes first.
+    void CreateScene(int32_t width, int32_t height,
+                     const std::optional<std::string>& settings = std::nullopt);
+
+    // Surface pixel, as a colour.
+    TColor At(int32_t x, int32_t y) const { return Form1->Image1->Canvas().Pixel(x, y); }
+    // Pixel of a picture's colour image, frame 0 to 2.
+    static TColor PicturePixel(int32_t frame, int32_t x, int32_t y);
+    // Whether the whole surface outside the given boxes is one colour.
+    ::testing::AssertionResult AllPixelsAre(TColor colour) const;
+
+    // Finds a seed whose first rand() % 10 + 1 is the wanted value.
+    static unsigned SeedGivingFirstDraw(int32_t wanted);
+
+    QTemporaryDir configHome_;
+    std::unique_ptr<TApplication> app_;
+};

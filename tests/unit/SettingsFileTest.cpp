@@ -1,0 +1,556 @@
+// Tests of the settings file: the drive rule, where the file lives, how its text
+// turns into the eleven fields, the exact bytes written, and saves that fail.
+#include "SettingsFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_view_literals;
+
+using Values = std::array<int32_t, 11>;
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+constexpr Values kDefaults = {200, 10, 100, 170, 1, 1, 1, 0, 10, 10, 10};
+constexpr Values kSample = {321, 7, 55, 99, -1, 1, -1, 2, 4, 5, 6};
+
+constexpr std::string_view kNameOnC = "C:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
+constexpr std::string_view kNameOnA = "A:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
+
+// The eleven scene fields in file order, bound as destinations.
+struct Scene {
+    int32_t fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn, spawnOn, seaCycleOn,
+        lastSwimmer;
+    int32_t movePeriod[3];
+
+    explicit Scene(const Values& v = kDefaults)
+        : fireflyCount(v[0]),
+          glowPeriod(v[1]),
+          spawnPeriod(v[2]),
+          seaPeriod(v[3]),
+          glowOn(v[4]),
+          spawnOn(v[5]),
+          seaCycleOn(v[6]),
+          lastSwimmer(v[7]),
+          movePeriod{v[8], v[9], v[10]} {}
+
+    SettingsFields Fields() {
+        return {fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
+                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
+    }
+    Values AsValues() const {
+        return {fireflyCount, glowPeriod,  spawnPeriod,   seaPeriod,     glowOn,       spawnOn,
+                seaCycleOn,   lastSwimmer, movePeriod[0], movePeriod[1], movePeriod[2]};
+    }
+};
+
+Values Parsed(std::string_view text) {
+    Scene scene;
+    ParseSettings(text, scene.Fields());
+    return scene.AsValues();
+}
+
+DriveTypeQuery Drives(uint32_t driveA, uint32_t driveC) {
+    return [=](const char* root) -> uint32_t {
+        const std::string_view r(root);
+        if (r == "A:\\") return driveA;
+        if (r == "C:\\") return driveC;
+        return DRIVE_NO_ROOT_DIR;
+    };
+}
+
+const DriveTypeQuery kNoDrive = Drives(DRIVE_NO_ROOT_DIR, DRIVE_FIXED);
+const DriveTypeQuery kFixedA = Drives(DRIVE_FIXED, DRIVE_FIXED);
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Sets or unsets an environment variable for the life of the object.
+class ScopedEnv {
+  public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+    }
+    ~ScopedEnv() { Set(old_); }
+    void Set(const std::optional<std::string>& value) const {
+        if (value) {
+            ::setenv(name_, value->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Each test gets a fresh temporary folder as its configuration home.
+class SettingsFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zenuva-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        xdg_.Set(root_.string());
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path Folder() const { return root_ / "zenuva"; }
+    fs::path SettingsPath() const { return Folder() / "ZENUVA.DEF"; }
+
+    fs::path root_;
+    ScopedEnv xdg_{"XDG_CONFIG_HOME"};
+    ScopedEnv home_{"HOME"};
+};
+
+TEST(ParseSettingsTest, TextToFields) {
+    struct Case {
+        const char* name;
+        std::string_view text;
+        Values expected;
+    };
+    const Case cases[] = {
+        {"CR LF lines", "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n5\r\n6\r\n", kSample},
+        {"LF lines", "321\n7\n55\n99\n-1\n1\n-1\n2\n4\n5\n6\n", kSample},
+        {"one line, spaces and tabs", "321 7\t55  99 -1\t\t1 -1 2 4 5 6", kSample},
+        {"blank lines and other white space",
+         "\r\n\r\n  321\r\n\n\v7\f55\r\r99\n\n\n-1 1\n-1\t2\n4\n\n5\n6", kSample},
+        {"leading plus and zeros", "+321 +007 055 99 -1 +1 -01 2 4 5 6", kSample},
+        {"values after the eleventh are ignored", "321 7 55 99 -1 1 -1 2 4 5 6 77 88 x", kSample},
+        {"ends after line 9",
+         "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n",
+         {321, 7, 55, 99, -1, 1, -1, 2, 4, 4, 4}},
+        {"fraction on line 10",
+         "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n12.5\r\n6\r\n",
+         {321, 7, 55, 99, -1, 1, -1, 2, 4, 12, 12}},
+        // LastSwimmer receives the repeated 55 too, and is held at its limit.
+        {"garbage on line 4",
+         "321\r\n7\r\n55\r\nx99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n5\r\n6\r\n",
+         {321, 7, 55, 55, 55, 55, 55, 2, 55, 55, 55}},
+        {"sign without digits on line 3", "321 7 - 55 99", {321, 7, 7, 7, 7, 7, 7, 2, 7, 7, 7}},
+        {"number run into text", "12abc 5 6", {12, 12, 12, 12, 12, 12, 12, 2, 12, 12, 12}},
+        {"zero byte stops the reading",
+         "321\0 7 55"sv,
+         {321, 321, 321, 321, 321, 321, 321, 2, 321, 321, 321}},
+        {"empty text keeps every field", "", kDefaults},
+        {"white space only keeps every field", " \r\n\t\r\n", kDefaults},
+        {"garbage first line keeps every field", "abc\r\n7\r\n55\r\n", kDefaults},
+        {"fraction without digits first keeps every field", ".5 7 55", kDefaults},
+        {"sign alone first keeps every field", "-\r\n7\r\n55\r\n", kDefaults},
+        {"int32 limits exactly",
+         "1 2147483647 -2147483648 3 4 5 6 0 7 8 9",
+         {1, kMax, kMin, 3, 4, 5, 6, 0, 7, 8, 9}},
+        {"beyond int32 saturates",
+         "1 2147483648 -2147483649 99999999999999999999999 -99999999999999999999999 5 6 0 7 8 9",
+         {1, kMax, kMin, kMax, kMin, 5, 6, 0, 7, 8, 9}},
+        {"limits: FireflyCount and LastSwimmer held",
+         "9999 10 100 170 1 1 1 7 10 10 10",
+         {500, 10, 100, 170, 1, 1, 1, 2, 10, 10, 10}},
+        {"limits: values at the limits stay",
+         "500 10 100 170 1 1 1 2 10 10 10",
+         {500, 10, 100, 170, 1, 1, 1, 2, 10, 10, 10}},
+        {"limits: negatives stay",
+         "-5 10 100 170 1 1 1 -5 10 10 10",
+         {-5, 10, 100, 170, 1, 1, 1, -5, 10, 10, 10}},
+        {"limits: a saturated first value is held",
+         "99999999999",
+         {500, kMax, kMax, kMax, kMax, kMax, kMax, 2, kMax, kMax, kMax}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Parsed(c.text), c.expected);
+    }
+}
+
+TEST(FormatSettingsTest, ElevenCrLfLinesInFileOrder) {
+    struct Case {
+        const char* name;
+        Values values;
+        std::string_view expected;
+    };
+    const Case cases[] = {
+        {"defaults", kDefaults,
+         "200\r\n10\r\n100\r\n170\r\n1\r\n1\r\n1\r\n0\r\n10\r\n10\r\n10\r\n"},
+        {"flags off and negatives", kSample,
+         "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n5\r\n6\r\n"},
+        {"int32 extremes",
+         {0, kMin, kMax, 0, 0, 0, 0, 0, 0, 0, 0},
+         "0\r\n-2147483648\r\n2147483647\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(c.values);
+        EXPECT_EQ(FormatSettings(scene.Fields()), c.expected);
+    }
+}
+
+// Values within the limits; the start values differ from all of them, so a field
+// that is not read shows.
+const Values kRoundTrips[] = {
+    kDefaults,
+    kSample,
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    {500, kMax, kMin, kMax, kMin, kMax, kMin, 2, kMin, kMax, -1},
+    {kMin, -10, -100, -170, -1, -1, -1, kMin, -10, -20, -30},
+    {1, 2, 3, 4, 5, 6, 7, 1, 9, 10, 11},
+};
+const Values kStartValues = {42, 42, 42, 42, 42, 42, 42, 1, 42, 42, 42};
+
+TEST(ParseSettingsTest, FormattedTextRoundTrips) {
+    for (const Values& values : kRoundTrips) {
+        Scene saved(values);
+        Scene loaded(kStartValues);
+        ParseSettings(FormatSettings(saved.Fields()), loaded.Fields());
+        EXPECT_EQ(loaded.AsValues(), values);
+    }
+}
+
+TEST(DriveRuleTest, ThisSystemAnswersARemovableAndCFixed) {
+    struct Case {
+        const char* root;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"A:\\", DRIVE_REMOVABLE},          {"C:\\", DRIVE_FIXED},     {"B:\\", DRIVE_NO_ROOT_DIR},
+        {"D:\\", DRIVE_NO_ROOT_DIR},        {"A:", DRIVE_NO_ROOT_DIR}, {"", DRIVE_NO_ROOT_DIR},
+        {"C:\\WINDOWS", DRIVE_NO_ROOT_DIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        EXPECT_EQ(GetDriveTypeA(c.root), c.expected);
+    }
+    EXPECT_EQ(GetDriveTypeA(nullptr), DRIVE_NO_ROOT_DIR);
+    EXPECT_EQ(SettingsFileName(GetDriveTypeA), std::string(kNameOnC));
+}
+
+TEST(DriveRuleTest, DriveTypesChooseTheName) {
+    struct Case {
+        const char* name;
+        uint32_t driveA, driveC;
+        std::optional<std::string_view> expected;
+    };
+    const Case cases[] = {
+        {"A removable, C fixed", DRIVE_REMOVABLE, DRIVE_FIXED, kNameOnC},
+        {"A removable, C remote", DRIVE_REMOVABLE, DRIVE_REMOTE, std::nullopt},
+        {"A removable, C missing", DRIVE_REMOVABLE, DRIVE_NO_ROOT_DIR, std::nullopt},
+        {"A removable, C removable", DRIVE_REMOVABLE, DRIVE_REMOVABLE, std::nullopt},
+        {"A fixed, C fixed", DRIVE_FIXED, DRIVE_FIXED, kNameOnA},
+        {"A fixed, C missing", DRIVE_FIXED, DRIVE_NO_ROOT_DIR, kNameOnA},
+        {"A fixed, C CD-ROM", DRIVE_FIXED, DRIVE_CDROM, kNameOnA},
+        {"A missing, C fixed", DRIVE_NO_ROOT_DIR, DRIVE_FIXED, std::nullopt},
+        {"A unknown, C fixed", DRIVE_UNKNOWN, DRIVE_FIXED, std::nullopt},
+        {"A remote, C fixed", DRIVE_REMOTE, DRIVE_FIXED, std::nullopt},
+        {"A CD-ROM, C fixed", DRIVE_CDROM, DRIVE_FIXED, std::nullopt},
+        {"A RAM disk, C fixed", DRIVE_RAMDISK, DRIVE_FIXED, std::nullopt},
+        {"A out of range, C fixed", 99, DRIVE_FIXED, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expected = c.expected ? std::optional<std::string>(*c.expected) : std::nullopt;
+        EXPECT_EQ(SettingsFileName(Drives(c.driveA, c.driveC)), expected);
+    }
+    EXPECT_EQ(SettingsFileName(DriveTypeQuery{}), std::nullopt);
+}
+
+TEST_F(SettingsFileTest, LocalPathFollowsTheConfigurationHome) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> xdg, home;
+        std::string_view fileName;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"XDG set", "/cfg", "/home/u", kNameOnC, "/cfg/zenuva/ZENUVA.DEF"},
+        {"XDG with trailing slash", "/cfg/", "/home/u", kNameOnC, "/cfg/zenuva/ZENUVA.DEF"},
+        {"A: file", "/cfg", "/home/u", kNameOnA, "/cfg/zenuva/A/ZENUVA.DEF"},
+        {"XDG unset", std::nullopt, "/home/u", kNameOnC, "/home/u/.config/zenuva/ZENUVA.DEF"},
+        {"XDG empty", "", "/home/u", kNameOnC, "/home/u/.config/zenuva/ZENUVA.DEF"},
+        {"XDG relative", "cfg", "/home/u", kNameOnC, "/home/u/.config/zenuva/ZENUVA.DEF"},
+        {"no configuration home", std::nullopt, std::nullopt, kNameOnC, ""},
+        {"relative HOME", std::nullopt, "home/u", kNameOnC, ""},
+        {"other name", "/cfg", "/home/u", "C:\\ZENUVA.DEF", ""},
+        {"lower-case name", "/cfg", "/home/u", "c:\\windows\\system\\zenuva.def", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        xdg_.Set(c.xdg);
+        home_.Set(c.home);
+        EXPECT_EQ(LocalSettingsPath(std::string(c.fileName)), c.expected);
+    }
+}
+
+TEST_F(SettingsFileTest, SaveThenReadRoundTrips) {
+    for (const Values& values : kRoundTrips) {
+        Scene saved(values);
+        ASSERT_TRUE(WriteSettingsFile(saved.Fields()));
+        Scene loaded(kStartValues);
+        ReadSettingsFile(loaded.Fields());
+        EXPECT_EQ(loaded.AsValues(), values);
+    }
+}
+
+TEST_F(SettingsFileTest, SaveWritesExactBytesAndCreatesFolders) {
+    const fs::path nested = root_ / "missing" / "config";
+    xdg_.Set(nested.string());
+    Scene defaults;
+    ASSERT_TRUE(WriteSettingsFile(defaults.Fields()));
+
+    const fs::path path = nested / "zenuva" / "ZENUVA.DEF";
+    EXPECT_EQ(ReadBytes(path), "200\r\n10\r\n100\r\n170\r\n1\r\n1\r\n1\r\n0\r\n10\r\n10\r\n10\r\n");
+    EXPECT_EQ(Entries(path.parent_path()), std::set<std::string>{"ZENUVA.DEF"});
+    for (const fs::path& folder : {root_ / "missing", nested, nested / "zenuva"}) {
+        SCOPED_TRACE(folder);
+        struct stat info {};
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+}
+
+TEST_F(SettingsFileTest, SaveReplacesALongerFileWhole) {
+    fs::create_directories(Folder());
+    WriteBytes(SettingsPath(), std::string(1000, '7') + "\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
+    Scene scene(kSample);
+    ASSERT_TRUE(WriteSettingsFile(scene.Fields()));
+    EXPECT_EQ(ReadBytes(SettingsPath()), FormatSettings(scene.Fields()));
+}
+
+TEST_F(SettingsFileTest, SavedFileModeFollowsTheUmask) {
+    for (const auto& [mask, mode] : {std::pair{0022u, 0644u}, std::pair{0077u, 0600u}}) {
+        SCOPED_TRACE(mask);
+        const mode_t old = ::umask(mask);
+        Scene scene;
+        const bool saved = WriteSettingsFile(scene.Fields());
+        ::umask(old);
+        ASSERT_TRUE(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(SettingsPath().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode);
+    }
+}
+
+TEST_F(SettingsFileTest, FixedAUsesItsOwnFile) {
+    Scene saved(kSample);
+    ASSERT_TRUE(WriteSettingsFile(saved.Fields(), kFixedA));
+    EXPECT_EQ(ReadBytes(Folder() / "A" / "ZENUVA.DEF"), FormatSettings(saved.Fields()));
+    EXPECT_FALSE(fs::exists(SettingsPath()));
+
+    Scene loaded;
+    ReadSettingsFile(loaded.Fields(), kFixedA);
+    EXPECT_EQ(loaded.AsValues(), kSample);
+}
+
+TEST_F(SettingsFileTest, NoSettingsFileReadsNothingAndWritesNothing) {
+    fs::create_directories(Folder());
+    WriteBytes(SettingsPath(), "1 2 3 4 5 6 7 1 9 10 11");
+    for (const DriveTypeQuery& query : {kNoDrive, Drives(DRIVE_REMOVABLE, DRIVE_REMOTE)}) {
+        Scene scene;
+        ReadSettingsFile(scene.Fields(), query);
+        EXPECT_EQ(scene.AsValues(), kDefaults);
+        EXPECT_FALSE(WriteSettingsFile(scene.Fields(), query));
+        EXPECT_EQ(Entries(root_), std::set<std::string>{"zenuva"});
+        EXPECT_EQ(Entries(Folder()), std::set<std::string>{"ZENUVA.DEF"});
+        EXPECT_EQ(ReadBytes(SettingsPath()), "1 2 3 4 5 6 7 1 9 10 11");
+    }
+}
+
+TEST_F(SettingsFileTest, DriveTypesAreAskedAfreshEachTime) {
+    bool aFixed = false;
+    const DriveTypeQuery changing = [&](const char* root) -> uint32_t {
+        if (std::string_view(root) == "A:\\") return aFixed ? DRIVE_FIXED : DRIVE_REMOVABLE;
+        return DRIVE_FIXED;
+    };
+    Scene scene;
+    ASSERT_TRUE(WriteSettingsFile(scene.Fields(), changing));
+    aFixed = true;
+    ASSERT_TRUE(WriteSettingsFile(scene.Fields(), changing));
+    EXPECT_TRUE(fs::exists(SettingsPath()));
+    EXPECT_TRUE(fs::exists(Folder() / "A" / "ZENUVA.DEF"));
+}
+
+TEST_F(SettingsFileTest, UnsetConfigurationHomeUsesHomeConfig) {
+    xdg_.Set(std::nullopt);
+    home_.Set(root_.string());
+    Scene saved(kSample);
+    ASSERT_TRUE(WriteSettingsFile(saved.Fields()));
+    EXPECT_EQ(ReadBytes(root_ / ".config" / "zenuva" / "ZENUVA.DEF"),
+              FormatSettings(saved.Fields()));
+
+    // A relative XDG_CONFIG_HOME is ignored rather than taken from the working folder.
+    xdg_.Set("relative-config");
+    Scene loaded;
+    ReadSettingsFile(loaded.Fields());
+    EXPECT_EQ(loaded.AsValues(), kSample);
+
+    home_.Set(std::nullopt);
+    xdg_.Set(std::nullopt);
+    EXPECT_FALSE(WriteSettingsFile(saved.Fields()));
+}
+
+TEST_F(SettingsFileTest, UnreadableFileKeepsEveryField) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& path);
+    };
+    const Case cases[] = {
+        {"missing file", [](const fs::path&) {}},
+        {"folder in its place", [](const fs::path& path) { fs::create_directories(path); }},
+        // Reading must not wait for a writer that never comes.
+        {"FIFO in its place",
+         [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        c.make(SettingsPath());
+        Scene scene;
+        ReadSettingsFile(scene.Fields());
+        EXPECT_EQ(scene.AsValues(), kDefaults);
+    }
+}
+
+TEST_F(SettingsFileTest, ReadsFilesWithLongWhiteSpace) {
+    fs::create_directories(Folder());
+    const std::string values = "321 7 55 99 -1 1 -1 2 4 5 6";
+    struct Case {
+        const char* name;
+        size_t padding;
+        Values expected;
+    };
+    const Case cases[] = {
+        {"numbers after 100 KiB of blank lines", 100 * 1024, kSample},
+        // Reading gives up after 1 MiB, which counts as the end of the text.
+        {"numbers after 2 MiB of blank lines", 2 * 1024 * 1024, kDefaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(SettingsPath(), std::string(c.padding, '\n') + values);
+        Scene scene;
+        ReadSettingsFile(scene.Fields());
+        EXPECT_EQ(scene.AsValues(), c.expected);
+    }
+    // Reads come in blocks of a few KiB; a number or a sign split between two blocks
+    // must read as one.
+    for (size_t padding = 4080; padding <= 4100; ++padding) {
+        SCOPED_TRACE(padding);
+        WriteBytes(SettingsPath(),
+                   std::string(padding, ' ') + "-12345 +67890 55 99 -1 1 -1 2 4 5 6");
+        Scene scene;
+        ReadSettingsFile(scene.Fields());
+        EXPECT_EQ(scene.AsValues(), (Values{-12345, 67890, 55, 99, -1, 1, -1, 2, 4, 5, 6}));
+    }
+}
+
+// Makes every write past a few bytes fail with EFBIG, which stops root as well.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int);
+};
+
+TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
+    const std::string oldBytes = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n1\r\n9\r\n10\r\n11\r\n";
+    struct Case {
+        const char* name;
+        // Prepares the failure; the return is the path whose old bytes must survive.
+        fs::path (*make)(const fs::path& folder, const std::string& oldBytes);
+        bool limitFileSize;
+    };
+    const Case cases[] = {
+        {"write fails partway",
+         [](const fs::path& folder, const std::string& bytes) {
+             fs::create_directories(folder);
+             WriteBytes(folder / "ZENUVA.DEF", bytes);
+             return folder / "ZENUVA.DEF";
+         },
+         true},
+        {"folder in the file's place",
+         [](const fs::path& folder, const std::string& bytes) {
+             fs::create_directories(folder / "ZENUVA.DEF");
+             WriteBytes(folder / "ZENUVA.DEF" / "keep", bytes);
+             return folder / "ZENUVA.DEF" / "keep";
+         },
+         false},
+        {"file in the folder's place",
+         [](const fs::path& folder, const std::string& bytes) {
+             WriteBytes(folder, bytes);
+             return folder;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Folder());
+        const fs::path kept = c.make(Folder(), oldBytes);
+        const std::set<std::string> before = Entries(root_);
+        const std::set<std::string> beforeInFolder =
+            fs::is_directory(Folder()) ? Entries(Folder()) : std::set<std::string>{};
+
+        Scene scene(kSample);
+        bool saved = true;
+        if (c.limitFileSize) {
+            const FileSizeLimit limit(16);
+            saved = WriteSettingsFile(scene.Fields());
+        } else {
+            saved = WriteSettingsFile(scene.Fields());
+        }
+
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadBytes(kept), oldBytes);
+        EXPECT_EQ(Entries(root_), before);
+        if (fs::is_directory(Folder())) {
+            EXPECT_EQ(Entries(Folder()), beforeInFolder);
+        }
+    }
+}
+
+}  // namespace
