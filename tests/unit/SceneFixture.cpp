@@ -60,3 +60,29 @@ unsigned SceneTest::SeedGivingFirstDraw(int32_t wanted) {
         if (std::rand() % 10 + 1 == wanted) return seed;
     }
 }
+
+std::vector<TColor> SceneTest::Snapshot() const {
+    const TCanvas& canvas = Form1->Image1->Canvas();
+    std::vector<TColor> pixels;
+    pixels.reserve(static_cast<size_t>(canvas.Width()) * canvas.Height());
+    for (int32_t y = 0; y < canvas.Height(); ++y)
+        for (int32_t x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.Pixel(x, y));
+    return pixels;
+}
+
+void SceneTest::Restore(const std::vector<TColor>& pixels) {
+    TCanvas& canvas = Form1->Image1->Canvas();
+    for (int32_t y = 0; y < canvas.Height(); ++y)
+        for (int32_t x = 0; x < canvas.Width(); ++x)
+            canvas.SetPixel(x, y, pixels[static_cast<size_t>(y) * canvas.Width() + x]);
+}
+
+std::vector<std::pair<int32_t, int32_t>> SceneTest::Changed(const std::vector<TColor>& before) const {
+    const TCanvas& canvas = Form1->Image1->Canvas();
+    std::vector<std::pair<int32_t, int32_t>> changed;
+    for (int32_t y = 0; y < canvas.Height(); ++y)
+        for (int32_t x = 0; x < canvas.Width(); ++x)
+            if (canvas.Pixel(x, y) != before[static_cast<size_t>(y) * canvas.Width() + x])
+                changed.emplace_back(x, y);
+    return changed;
+}

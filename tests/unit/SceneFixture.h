@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Application.h"
 #include "Zenuva1.h"
@@ -26,8 +28,12 @@ protected:
     TColor At(int32_t x, int32_t y) const { return Form1->Image1->Canvas().Pixel(x, y); }
     // Pixel of a picture's colour image, frame 0 to 2.
     static TColor PicturePixel(int32_t frame, int32_t x, int32_t y);
-    // Whether the whole surface outside the given boxes is one colour.
+    // Whether the whole surface is one colour.
     ::testing::AssertionResult AllPixelsAre(TColor colour) const;
+    // Every surface pixel, row by row; and the places where two snapshots differ.
+    std::vector<TColor> Snapshot() const;
+    void Restore(const std::vector<TColor>& pixels);
+    std::vector<std::pair<int32_t, int32_t>> Changed(const std::vector<TColor>& before) const;
 
     // Finds a seed whose first rand() % 10 + 1 is the wanted value.
     static unsigned SeedGivingFirstDraw(int32_t wanted);

@@ -1,0 +1,173 @@
+// The firefly field: scattering, the nine blink steps, the colour patterns and the
+// five-pixel dots.
+#include <climits>
+#include <cstdlib>
+
+#include "Clock.h"
+#include "SceneFixture.h"
+
+namespace {
+
+constexpr std::time_t kSecond = 1'700'000'000;
+
+class FireflyTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        SetClockForTesting([] { return kSecond; });
+        CreateScene(32, 24, "200\n10\n100\n170\n1\n1\n1\n-1\n10\n10\n10\n");  // no swimmer
+    }
+    // One firefly at (x, y); the glow arrives at the step with the pattern.
+    TColor GlowOnce(int32_t level, int32_t arriveAtStep, int32_t pattern) {
+        Form1->Fireflies[1] = {10, 10};
+        int32_t step = arriveAtStep - 1;
+        if (arriveAtStep == 1) std::srand(SeedGivingFirstDraw(pattern));
+        Form1->GlowFireflies(1, Form1->Fireflies, pattern, step, level);
+        EXPECT_EQ(step, arriveAtStep);
+        return At(10, 10);
+    }
+};
+
+TEST_F(FireflyTest, GlowColoursOfTheWorkedExamples) {
+    const struct {
+        int32_t level, step;
+        TColor byPattern[7];  // patterns 1 to 6, then 7 to 10
+    } cases[] = {
+        {1, 5, {0x000A0AFC, 0x000AFC0A, 0x00FC0A0A, 0x000AFCFC, 0x00FC0AFC, 0x00FCFC0A, 0x00FCFCFC}},
+        {13, 1, {0x008282B4, 0x0082B482, 0x00B48282, 0x0082B4B4, 0x00B482B4, 0x00B4B482, 0x00B4B4B4}},
+        {7, 3, {0x004646BA, 0x0046BA46, 0x00BA4646, 0x0046BABA, 0x00BA46BA, 0x00BABA46, 0x00BABABA}},
+    };
+    for (const auto& c : cases)
+        for (int32_t pattern = 1; pattern <= 10; ++pattern) {
+            const TColor expected = c.byPattern[std::min(pattern, 7) - 1];
+            EXPECT_EQ(GlowOnce(c.level, c.step, pattern), expected)
+                << "level " << c.level << " step " << c.step << " pattern " << pattern;
+        }
+}
+
+TEST_F(FireflyTest, SeaPhasesTwelveAndFourteenGlowAlike) {
+    EXPECT_EQ(GlowOnce(12, 4, 3), GlowOnce(14, 4, 3));
+    // The fold is the sea's: phase 25 glows like level 1.
+    EXPECT_EQ(GlowOnce(25, 5, 1), 0x000A0AFCu);
+}
+
+// Nine steps from dim to bright and back; only arriving at step 1 draws a pattern.
+TEST_F(FireflyTest, BlinksThroughNineStepsAndPicksAPatternOnlyAtTheStart) {
+    const int32_t factors[] = {0, 1, 2, 3, 4, 3, 2, 1, 0};
+    Form1->Fireflies[1] = {10, 10};
+    int32_t step = 0, pattern = 1;
+    // A seed whose first number picks pattern 7: white, all channels lifted alike.
+    const unsigned seed = SeedGivingFirstDraw(7);
+    std::srand(seed);
+    const int firstDraw = std::rand();
+    const int secondDraw = std::rand();
+    for (int32_t call = 1; call <= 19; ++call) {
+        std::srand(seed);
+        Form1->GlowFireflies(1, Form1->Fireflies, pattern, step, 1);
+        const int32_t expectedStep = (call - 1) % 9 + 1;
+        ASSERT_EQ(step, expectedStep) << "call " << call;
+        // Step 1 consumes one number from the generator, the others none.
+        EXPECT_EQ(std::rand(), expectedStep == 1 ? secondDraw : firstDraw) << "call " << call;
+        EXPECT_EQ(pattern, 7);
+        // At level 1 a lifted channel is 60 + factor x 48.
+        const uint32_t lifted = 60 + 48 * factors[expectedStep - 1];
+        EXPECT_EQ(At(10, 10), RGB(lifted, lifted, lifted)) << "step " << expectedStep;
+    }
+}
+
+TEST_F(FireflyTest, DotsAreFivePixelPlusesClippedAtTheEdges) {
+    const struct {
+        const char* name;
+        FireflyPoint at;
+        std::vector<std::pair<int32_t, int32_t>> pixels;  // in row order
+    } cases[] = {
+        {"inside", {5, 6}, {{5, 5}, {4, 6}, {5, 6}, {6, 6}, {5, 7}}},
+        {"top left corner", {0, 0}, {{0, 0}, {1, 0}, {0, 1}}},
+        {"bottom right corner", {31, 23}, {{31, 22}, {30, 23}, {31, 23}}},
+        {"off the surface", {40, 40}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->PaintSea();
+        const auto before = Snapshot();
+        Form1->Fireflies[1] = c.at;
+        int32_t step = 4, pattern = 7;
+        Form1->GlowFireflies(1, Form1->Fireflies, pattern, step, 1);
+        EXPECT_EQ(Changed(before), c.pixels);
+    }
+}
+
+TEST_F(FireflyTest, CountOfZeroOrLessDrawsNothingButStillSteps) {
+    for (int32_t count : {0, -1, INT32_MIN}) {
+        const auto before = Snapshot();
+        int32_t step = 9, pattern = 3;
+        std::srand(SeedGivingFirstDraw(6));
+        Form1->GlowFireflies(count, Form1->Fireflies, pattern, step, 1);
+        EXPECT_EQ(step, 1);
+        EXPECT_EQ(pattern, 6);
+        EXPECT_TRUE(Changed(before).empty()) << count;
+    }
+}
+
+TEST_F(FireflyTest, ScatterDrawsXThenYForEachFireflyWithinTheSurface) {
+    Form1->Fireflies[4] = {-7, 99};
+    Form1->ScatterFireflies(3, Form1->Fireflies, 32, 24);
+    std::srand(static_cast<unsigned>(kSecond));
+    for (int i = 1; i <= 3; ++i) {
+        const int32_t x = std::rand() % 32;
+        const int32_t y = std::rand() % 24;
+        EXPECT_EQ(Form1->Fireflies[i].X, x) << i;
+        EXPECT_EQ(Form1->Fireflies[i].Y, y) << i;
+    }
+    // Slots above the count keep what they held.
+    EXPECT_EQ(Form1->Fireflies[4].X, -7);
+    EXPECT_EQ(Form1->Fireflies[4].Y, 99);
+}
+
+TEST_F(FireflyTest, ZeroSizesDrawNoNumberForTheirAxis) {
+    Form1->ScatterFireflies(4, Form1->Fireflies, 0, 24);
+    std::srand(static_cast<unsigned>(kSecond));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(Form1->Fireflies[i].X, 0);
+        EXPECT_EQ(Form1->Fireflies[i].Y, std::rand() % 24);
+    }
+
+    Form1->ScatterFireflies(4, Form1->Fireflies, 0, 0);
+    const int next = std::rand();
+    std::srand(static_cast<unsigned>(kSecond));
+    EXPECT_EQ(next, std::rand()) << "no number drawn after the reseed";
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(Form1->Fireflies[i].X, 0);
+        EXPECT_EQ(Form1->Fireflies[i].Y, 0);
+    }
+}
+
+TEST_F(FireflyTest, ScattersInTheSameSecondGiveTheSamePlaces) {
+    Form1->ScatterFireflies(200, Form1->Fireflies, 32, 24);
+    std::vector<std::pair<int32_t, int32_t>> first;
+    for (int i = 1; i <= 200; ++i) first.emplace_back(Form1->Fireflies[i].X, Form1->Fireflies[i].Y);
+    std::rand();  // whatever happened in between
+    Form1->ScatterFireflies(200, Form1->Fireflies, 32, 24);
+    for (int i = 1; i <= 200; ++i)
+        EXPECT_EQ(std::pair(Form1->Fireflies[i].X, Form1->Fireflies[i].Y), first[i - 1]);
+
+    SetClockForTesting([] { return kSecond + 1; });
+    Form1->ScatterFireflies(200, Form1->Fireflies, 32, 24);
+    int same = 0;
+    for (int i = 1; i <= 200; ++i)
+        same += std::pair(Form1->Fireflies[i].X, Form1->Fireflies[i].Y) == first[i - 1];
+    EXPECT_LT(same, 200);
+}
+
+// However large the count, only the 500 slots are ever read or written.
+TEST_F(FireflyTest, CountsBeyondTheSlotsStayWithinThem) {
+    const FireflyPoint guard = Form1->Fireflies[0];
+    Form1->ScatterFireflies(INT32_MAX, Form1->Fireflies, 32, 24);
+    EXPECT_EQ(Form1->Fireflies[0].X, guard.X);
+    EXPECT_EQ(Form1->Fireflies[0].Y, guard.Y);
+    int32_t step = 0, pattern = 1;
+    Form1->GlowFireflies(INT32_MAX, Form1->Fireflies, pattern, step, 1);
+    EXPECT_EQ(step, 1);
+}
+
+}  // namespace
