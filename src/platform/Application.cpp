@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "Cursor.h"
 #include "Form.h"
 
 TApplication* Application = nullptr;
@@ -54,6 +55,7 @@ void TApplication::StartGui() {
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QCoreApplication::setApplicationName("zenuva");
     gui_ = new Gui(argc_, argv_);
+    ApplyCursorDisplayCount();
     if (icon_) QApplication::setWindowIcon(QIcon(QPixmap(icon_)));
 }
 

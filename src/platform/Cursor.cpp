@@ -5,15 +5,23 @@
 
 namespace {
 int32_t displayCount = 0;
+bool blankShown = false;
+}  // namespace
+
+// An override cursor covers every window of the program, the dialog included.
+// Before the toolkit runs there is nothing to cover yet; the count is kept and
+// applied when it starts.
+void ApplyCursorDisplayCount() {
+    if (!qGuiApp) return;
+    const bool hidden = displayCount < 0;
+    if (hidden && !blankShown) QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    if (!hidden && blankShown) QGuiApplication::restoreOverrideCursor();
+    blankShown = hidden;
 }
 
 int32_t ShowCursor(bool show) {
-    const bool wasHidden = displayCount < 0;
     displayCount += show ? 1 : -1;
-    const bool hidden = displayCount < 0;
-    // An override cursor covers every window of the program, the dialog included.
-    if (hidden && !wasHidden) QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
-    if (!hidden && wasHidden) QGuiApplication::restoreOverrideCursor();
+    ApplyCursorDisplayCount();
     return displayCount;
 }
 

@@ -7,3 +7,7 @@
 // Raises (show = true) or lowers the count by one and returns the new count.
 int32_t ShowCursor(bool show);
 int32_t CursorDisplayCount();
+
+// Shows or hides the pointer by the count; the application calls it once the
+// toolkit has started.
+void ApplyCursorDisplayCount();
