@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
-  libx11-dev libxtst-dev libxfixes-dev xvfb x11-utils x11-apps xauth
+  libx11-dev libxtst-dev libxfixes-dev xvfb x11-utils x11-apps xauth xdotool
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic

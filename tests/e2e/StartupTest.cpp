@@ -1,0 +1,165 @@
+// Start-up and run modes of the real program: which command lines run the saver,
+// the first picture it shows, and a start that steps aside because a copy is
+// already running (its settings dialog's window class is on the display).
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SaverE2eTest.h"
+
+namespace {
+
+constexpr const char* kDialogClass = "TForm2";
+
+class StartupTest : public SaverE2eTest {
+  protected:
+    // Waits for the saver's full-screen window and its first picture, and checks
+    // the whole screen: black, but for swimmer 0 with its wings raised at a fifth
+    // of the screen's width and height. The fireflies and the first move come
+    // some hundred milliseconds after the first paint, so the picture is judged
+    // on the first screenshot in which the swimmer is there.
+    void ExpectFirstPicture(ChildProcess& saver) {
+        ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
+        const Image raised = LoadSprite("raised");
+        const int left = Screen().width / 5, top = Screen().height / 5;
+        Image shot;
+        const bool swimmerShown = WaitUntil([&] {
+            shot = TakeScreenshot(X());
+            return shot.Crop(left, top, raised.width, raised.height) == raised;
+        });
+        if (!swimmerShown) {
+            ADD_FAILURE() << "swimmer 0 never showed its raised wings at (" << left << "," << top
+                          << "); its box, in box coordinates: "
+                          << DescribeDifferences(shot.Crop(left, top, raised.width, raised.height),
+                                                 raised)
+                          << "\nscreen saved as " << SaveArtifact(shot, "first-picture");
+            return;
+        }
+        Image expected(Screen().width, Screen().height);
+        expected.DrawSprite(raised, left, top);
+        const std::string differences = DescribeDifferences(shot, expected);
+        EXPECT_TRUE(differences.empty()) << "first picture: " << differences << "\nscreen saved as "
+                                         << SaveArtifact(shot, "first-picture");
+    }
+
+    // A running saver: its first picture and a hidden pointer; then a key press
+    // ends it with status 0.
+    void ExpectRunsUntilKeyPress(ChildProcess& saver) {
+        ASSERT_NO_FATAL_FAILURE(ExpectFirstPicture(saver));
+        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }))
+            << "the pointer is still drawn over the saver";
+        TapKey(X(), XK_Escape);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    }
+
+    // A start that ends at once with status 0 and never maps a window.
+    void ExpectEndsAtOnceShowingNothing(const std::vector<std::string>& arguments) {
+        MapWatcher watcher(DisplayName());
+        EXPECT_EQ(Launcher().Run(arguments), ExitStatus::Code(0));
+        const std::vector<Window> mapped = watcher.Mapped();
+        EXPECT_TRUE(mapped.empty()) << mapped.size() << " window(s) mapped; the display now:\n"
+                                    << Describe(ListWindows(X()));
+    }
+};
+
+// Only the first argument counts, compared whole and case-sensitively.
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool runs;
+};
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const CommandLineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const CommandLineCase kCommandLines[] = {
+    {"SlashS", {"/s"}, true},
+    {"DashS", {"-s"}, true},
+    {"SlashSThenMoreArguments", {"/s", "extra", "-x"}, true},
+    {"NoArgument", {}, false},
+    {"UpperCaseSlashS", {"/S"}, false},
+    {"UpperCaseDashS", {"-S"}, false},
+    {"SwitchWithMoreCharacters", {"/sx"}, false},
+    {"SwitchAfterAnotherWord", {"foo", "/s"}, false},
+    {"SwitchAfterEmptyArgument", {"", "/s"}, false},
+    {"LetterWithoutPrefix", {"s"}, false},
+};
+
+class CommandLineTest : public StartupTest,
+                        public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLineTest, RunsOnlyWithExactFirstSwitch) {
+    const CommandLineCase& c = GetParam();
+    if (c.runs)
+        ExpectRunsUntilKeyPress(Launcher().Start(c.arguments));
+    else
+        ExpectEndsAtOnceShowingNothing(c.arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, CommandLineTest, ::testing::ValuesIn(kCommandLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window made by another program, looked for among all windows of the display.
+struct ForeignWindowCase {
+    const char* name;
+    TestWindowOptions window;
+    bool insideFrame;  // reparented into a frame, as a window manager shows windows
+    bool saverRuns;
+};
+void PrintTo(const ForeignWindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const ForeignWindowCase kForeignWindows[] = {
+    {"HiddenDialogClass", {.className = kDialogClass}, false, false},
+    {"MappedDialogClass", {.className = kDialogClass, .mapped = true}, false, false},
+    {"DialogClassInsideFrame", {.className = kDialogClass, .mapped = true}, true, false},
+    // Only the class half of WM_CLASS names the class, and only as a whole.
+    {"DialogNameAsInstanceOnly", {.instanceName = kDialogClass, .className = "Other"}, false, true},
+    {"LongerClassName", {.className = "TForm22"}, false, true},
+};
+
+class ForeignWindowTest : public StartupTest,
+                          public ::testing::WithParamInterface<ForeignWindowCase> {};
+
+TEST_P(ForeignWindowTest, DialogClassOnDisplayStopsTheStart) {
+    const ForeignWindowCase& c = GetParam();
+    std::unique_ptr<TestWindow> frame;
+    TestWindowOptions options = c.window;
+    if (c.insideFrame) {
+        frame = std::make_unique<TestWindow>(
+            X(),
+            TestWindowOptions{.className = "Frame", .mapped = true, .width = 300, .height = 200});
+        options.parent = frame->Id();
+    }
+    const TestWindow window(X(), options);
+
+    if (c.saverRuns)
+        ExpectRunsUntilKeyPress(Launcher().Start({"/s"}));
+    else
+        ExpectEndsAtOnceShowingNothing({"/s"});
+}
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, ForeignWindowTest, ::testing::ValuesIn(kForeignWindows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartupTest, SecondCopyStepsAsideWhileFirstRuns) {
+    ChildProcess& first = Launcher().Start({"/s"});
+    ASSERT_NO_FATAL_FAILURE(ExpectFirstPicture(first));
+    // The running copy's dialog exists from the start, hidden.
+    const auto dialog = WaitForWindowOfClass(X(), kDialogClass);
+    ASSERT_TRUE(dialog) << "no window of class " << kDialogClass << "; windows:\n"
+                        << Describe(ListWindows(X()));
+    EXPECT_FALSE(dialog->viewable);
+
+    ExpectEndsAtOnceShowingNothing({"/s"});
+    EXPECT_TRUE(first.IsRunning()) << "the first copy ended with " << *first.Outcome();
+    EXPECT_TRUE(WaitForFullScreenWindow(X(), 0ms)) << "the first copy's window is gone";
+
+    TapKey(X(), XK_Escape);
+    EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+}  // namespace

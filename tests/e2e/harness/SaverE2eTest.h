@@ -1,0 +1,58 @@
+// The GoogleTest fixture of the end-to-end tests: one private Xvfb for the test
+// suite, and for each test an X connection, a launcher with a fresh configuration
+// folder, and a check at the end that nothing of the test stays on the display.
+//
+// A suite that needs another screen size hides SetUpTestSuite:
+//   class LargeScreenTest : public SaverE2eTest {
+//   protected:
+//       static void SetUpTestSuite() { StartServer({1024, 768}); }
+//   };
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ChildProcess.h"
+#include "Image.h"
+#include "ScreenCapture.h"
+#include "Sprites.h"
+#include "Wait.h"
+#include "Windows.h"
+#include "XInput.h"
+#include "XSession.h"
+#include "XvfbServer.h"
+#include "ZenuvaLauncher.h"
+
+class SaverE2eTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { StartServer({}); }
+    static void TearDownTestSuite() { StopServer(); }
+    static void StartServer(ScreenSize size);
+    static void StopServer();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    XvfbServer& Server() const { return *server_; }
+    const std::string& DisplayName() const { return server_->DisplayName(); }
+    ScreenSize Screen() const { return server_->Size(); }
+    XSession& X() const { return *x_; }
+    ZenuvaLauncher& Launcher() const { return *launcher_; }
+
+    // Waits for a viewable window with the screen's geometry while the program
+    // runs; on failure, adds one that says how the program ended, if it did.
+    std::optional<WindowInfo> WaitForFullScreenWindowOf(ChildProcess& program) const;
+
+    // Writes the screen to <build>/tests/e2e/artifacts/<suite>.<test>.<label>.ppm and
+    // returns the path, for a failure message.
+    std::string SaveArtifact(const Image& image, const std::string& label) const;
+
+  private:
+    static inline std::unique_ptr<XvfbServer> server_;
+    static inline std::string serverError_;
+    std::unique_ptr<XSession> x_;
+    std::unique_ptr<ZenuvaLauncher> launcher_;
+};

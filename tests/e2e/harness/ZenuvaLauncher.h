@@ -1,0 +1,72 @@
+// Starting the real zenuva binary on the test's display, with a configuration
+// folder of its own so that no real settings file is ever read or written.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "Wait.h"
+
+// The eleven values of the settings file, in the file's order, with the
+// program's defaults.
+struct SaverSettings {
+    int32_t FireflyCount = 200;
+    int32_t GlowPeriod = 10;
+    int32_t SpawnPeriod = 100;
+    int32_t SeaPeriod = 170;
+    int32_t GlowOn = 1;
+    int32_t SpawnOn = 1;
+    int32_t SeaCycleOn = 1;
+    int32_t LastSwimmer = 0;
+    int32_t MovePeriod[3] = {10, 10, 10};
+};
+
+// The program under test: the build's own zenuva, or the one that the
+// environment variable ZENUVA_E2E_BINARY names (an installed copy, say).
+std::string ZenuvaBinary();
+
+class ZenuvaLauncher {
+  public:
+    // Makes a fresh configuration folder; programs started later run on the display.
+    explicit ZenuvaLauncher(std::string displayName);
+    // Kills every program still running, then removes the folder.
+    ~ZenuvaLauncher();
+    ZenuvaLauncher(const ZenuvaLauncher&) = delete;
+    ZenuvaLauncher& operator=(const ZenuvaLauncher&) = delete;
+
+    // XDG_CONFIG_HOME of the programs started here.
+    const std::filesystem::path& ConfigHome() const { return configHome_; }
+    // Where the program reads and saves its settings.
+    std::filesystem::path SettingsPath() const;
+    // Writes the settings file as the program writes it: one value a line, CR LF.
+    void WriteSettings(const SaverSettings& settings) const;
+    // Writes the file with exactly this content, for malformed files.
+    void WriteSettingsText(const std::string& text) const;
+
+    // Starts zenuva with these arguments (argument 0 is added) and leaves it
+    // running; the launcher keeps it and kills it at the end if need be.
+    ChildProcess& Start(const std::vector<std::string>& arguments);
+    // Starts zenuva and waits for its exit; a program still running at the
+    // timeout is killed and the answer is kTimedOut.
+    ExitStatus Run(const std::vector<std::string>& arguments,
+                   std::chrono::milliseconds timeout = kDefaultWait);
+    // Programs started here that have not ended yet.
+    int RunningCount();
+    // Kills every program still running; returns how many were.
+    int KillAll();
+    // What the programs printed, stdout and stderr together, in one file.
+    std::string Output() const;
+
+  private:
+    std::string displayName_;
+    std::filesystem::path folder_;
+    std::filesystem::path configHome_;
+    std::filesystem::path runtimeDir_;
+    std::filesystem::path outputFile_;
+    std::vector<std::unique_ptr<ChildProcess>> children_;
+};
