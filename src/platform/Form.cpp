@@ -6,6 +6,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "Application.h"
+#include "FontSubstitutes.h"
+#include "ScreenResolution.h"
 #include "VirtualKeys.h"
 #include "WindowClass.h"
 
@@ -94,7 +97,51 @@ void TForm::SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
 
 void TForm::SetFormStyle(TFormStyle style) {
     formStyle_ = style;
-    d->window.setWindowFlag(Qt::WindowStaysOnTopHint, style == fsStayOnTop);
+    ApplyWindowFlags();
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+    borderIcons_ = icons;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+    QWidget& w = d->window;
+    Qt::WindowFlags flags = w.windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, formStyle_ == fsStayOnTop);
+    // Without the customize hint the window manager adds the buttons it likes.
+    const bool allIcons = borderIcons_ == (biSystemMenu | biMinimize | biMaximize);
+    flags.setFlag(Qt::CustomizeWindowHint, !allIcons);
+    flags.setFlag(Qt::WindowTitleHint, !allIcons);
+    flags.setFlag(Qt::WindowSystemMenuHint, (borderIcons_ & biSystemMenu) != 0);
+    flags.setFlag(Qt::WindowCloseButtonHint, (borderIcons_ & biSystemMenu) != 0);
+    flags.setFlag(Qt::WindowMinimizeButtonHint, (borderIcons_ & biMinimize) != 0);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, (borderIcons_ & biMaximize) != 0);
+    if (flags == w.windowFlags()) return;
+    w.setWindowFlags(flags);
+    // New flags may give the form a new native window, which must carry the class too.
+    if (!windowClassName_.empty()) SetNativeWindowClass(w, windowClassName_.c_str());
+}
+
+void TForm::SetPixelsPerInch(int32_t designPixelsPerInch) {
+    designPixelsPerInch_ = designPixelsPerInch;
+}
+
+int32_t TForm::ScaleToScreen(int32_t designLength) const {
+    if (designPixelsPerInch_ <= 0) return designLength;
+    return ScaleLength(designLength, ScreenPixelsPerInch(), designPixelsPerInch_);
+}
+
+void TForm::SetPosition(int32_t left, int32_t top) {
+    d->window.move(ScaleToScreen(left), ScaleToScreen(top));
+}
+
+void TForm::SetClientSize(int32_t width, int32_t height) {
+    d->window.resize(ScaleToScreen(width), ScaleToScreen(height));
+}
+
+void TForm::SetFont(const std::string& name, int32_t pixelHeight) {
+    d->window.setFont(FontOf(name, ScaleToScreen(pixelHeight)));
 }
 
 void TForm::SetColor(TColor colour) {
@@ -105,10 +152,16 @@ void TForm::SetColor(TColor colour) {
 }
 
 void TForm::SetVisible(bool visible) {
-    if (visible)
+    if (visible) {
         Show();
-    else
-        d->window.hide();
+        return;
+    }
+    const bool wasActive = d->window.isActiveWindow();
+    d->window.hide();
+    // Without a window manager no one else hands the keyboard on, and it would go
+    // to no window of the program at all.
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (wasActive && main && main != this && main->Visible()) main->SetFocus();
 }
 
 bool TForm::Visible() const { return d->window.isVisible(); }
@@ -145,6 +198,12 @@ void TForm::ApplyWindowState() {
 
 void TForm::Close() { d->window.close(); }
 
+void TForm::SetFocus() {
+    d->window.raise();
+    d->window.activateWindow();
+}
+
 void TForm::SetWindowClassName(const char* className) {
+    windowClassName_ = className;
     SetNativeWindowClass(d->window, className);
 }

@@ -17,6 +17,12 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TFormStyle { fsNormal, fsStayOnTop };
 
+// The buttons of the caption bar: a set of these bits; 0 is a caption bar with none.
+using TBorderIcons = uint32_t;
+constexpr TBorderIcons biSystemMenu = 1u << 0;  // the window menu and the close button
+constexpr TBorderIcons biMinimize = 1u << 1;
+constexpr TBorderIcons biMaximize = 1u << 2;
+
 class TForm : public TComponent {
 public:
     explicit TForm(TComponent* owner);
@@ -31,15 +37,36 @@ public:
     TFormStyle FormStyle() const { return formStyle_; }
     void SetColor(TColor colour);
     TColor Color() const { return color_; }
+    void SetBorderIcons(TBorderIcons icons);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
+    // Hiding the active form makes the main form active, as the desktop does when
+    // an active window goes away.
     void SetVisible(bool visible);
     bool Visible() const;
+
+    // The resolution the form was laid out at. Once set, the form's position, client
+    // size and font height, and its controls' bounds, are given in pixels at this
+    // resolution and scaled to the screen's; 0 (the default) takes them as they are.
+    void SetPixelsPerInch(int32_t designPixelsPerInch);
+    int32_t PixelsPerInch() const { return designPixelsPerInch_; }
+    // A length of the layout in screen pixels.
+    int32_t ScaleToScreen(int32_t designLength) const;
+    // The outer top-left corner on the screen, and the size inside the frame.
+    void SetPosition(int32_t left, int32_t top);
+    void SetClientSize(int32_t width, int32_t height);
+    // The font of the form and its controls; the height is that of the characters,
+    // in pixels of the layout. A font the system lacks is replaced by one of the
+    // same metrics where there is one.
+    void SetFont(const std::string& name, int32_t pixelHeight);
 
     // Makes the form visible, in its window state, and brings it to the front
     // with the keyboard focus.
     void Show();
     void Close();
+    // Makes the form the active window, which takes the keyboard.
+    void SetFocus();
 
     std::function<void(TObject* sender, uint16_t& key, TShiftState shift)> OnKeyDown;
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int32_t x,
@@ -56,6 +83,7 @@ public:
 
 private:
     void ApplyWindowState();
+    void ApplyWindowFlags();
 
     struct Impl;
     std::unique_ptr<Impl> d;
@@ -63,5 +91,8 @@ private:
     TBorderStyle borderStyle_ = bsSizeable;
     TFormStyle formStyle_ = fsNormal;
     TColor color_ = 0x00F0F0F0;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    int32_t designPixelsPerInch_ = 0;
+    std::string windowClassName_;
     bool keyPreview_ = false;
 };

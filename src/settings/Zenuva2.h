@@ -5,13 +5,75 @@
 
 #include <cstdint>
 
+#include "Button.h"
+#include "CheckBox.h"
+#include "Edit.h"
 #include "Form.h"
+#include "GroupBox.h"
+#include "UpDown.h"
 
 class TForm2 : public TForm {
-public:
+  public:
+    // Components, created with the form in this order.
+    TGroupBox* GroupBox1;
+    TEdit* Edit1;
+    TGroupBox* GroupBox2;
+    TEdit* Edit2;
+    TCheckBox* CheckBox1;
+    TGroupBox* GroupBox3;
+    TEdit* Edit3;
+    TCheckBox* CheckBox2;
+    TGroupBox* GroupBox4;
+    TCheckBox* CheckBox3;
+    TEdit* Edit4;
+    TGroupBox* GroupBox5;
+    TEdit* Edit5;
+    TUpDown* UpDown1;
+    TUpDown* UpDown2;
+    TUpDown* UpDown3;
+    TUpDown* UpDown4;
+    TUpDown* UpDown5;
+    TButton* Button1;
+    TRadioButton* RadioButton1;
+    TRadioButton* RadioButton2;
+    TRadioButton* RadioButton3;
+    TGroupBox* GroupBox6;
+    TEdit* Edit6;
+    TUpDown* UpDown6;
+
+    // Event handlers.
+    void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void FormCreate(TObject* Sender);
+    void UpDown1Changing(TObject* Sender, bool& AllowChange);
+    void UpDown2Changing(TObject* Sender, bool& AllowChange);
+    void UpDown3Changing(TObject* Sender, bool& AllowChange);
+    void UpDown4Changing(TObject* Sender, bool& AllowChange);
+    void UpDown5Changing(TObject* Sender, bool& AllowChange);
+    void UpDown6Changing(TObject* Sender, bool& AllowChange);
+    void CheckBox1Click(TObject* Sender);
+    void CheckBox2Click(TObject* Sender);
+    void CheckBox3Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void RadioButton1Click(TObject* Sender);
+    void RadioButton2Click(TObject* Sender);
+    void RadioButton3Click(TObject* Sender);
+
+    // The swimmer, 0 to 2, whose speed Edit5 and UpDown5 show and edit.
+    int32_t SelectedSwimmer = 0;
+
     explicit TForm2(TComponent* Owner);
 
-    void FormCreate(TObject* Sender);
+  private:
+    struct ArrowBinding;
+    struct CheckBinding;
+    static const ArrowBinding kArrows[6];
+    static const CheckBinding kChecks[3];
+
+    // Puts the field an arrow control edits into its edit box and its position.
+    void ShowField(const ArrowBinding& arrow);
+    void ArrowChanging(const ArrowBinding& arrow);
+    void CheckBoxClick(const CheckBinding& check);
+    void SelectSwimmer(int32_t swimmer);
 };
 
 extern TForm2* Form2;

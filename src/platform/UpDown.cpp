@@ -1,0 +1,75 @@
+// The arrow control: the stepping rule, and the widget of two arrow buttons
+// that feeds it clicks.
+#include "UpDown.h"
+
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QWidget>
+#include <algorithm>
+#include <tuple>
+
+namespace {
+
+// Two arrow buttons splitting the control's width between them. They never take
+// the keyboard focus: the control is worked with the pointer only.
+class UpDownWidget final : public QWidget {
+  public:
+    UpDownWidget(TUpDown& control, QWidget* parent) : QWidget(parent) {
+        for (auto [button, arrow, type] : {std::tuple{&left_, Qt::LeftArrow, btPrev},
+                                           std::tuple{&right_, Qt::RightArrow, btNext}}) {
+            *button = new QToolButton(this);
+            (*button)->setArrowType(arrow);
+            (*button)->setFocusPolicy(Qt::NoFocus);
+            // Held down, an arrow repeats its step, each repeat a click of its own.
+            // The step comes with the click, not the press: a quick second press
+            // also arrives as a double click, which presses the button again.
+            (*button)->setAutoRepeat(true);
+            QObject::connect(*button, &QToolButton::clicked,
+                             [&control, type = type] { control.Click(type); });
+        }
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        const int half = event->size().width() / 2;
+        left_->setGeometry(0, 0, half, event->size().height());
+        right_->setGeometry(half, 0, event->size().width() - half, event->size().height());
+    }
+
+  private:
+    QToolButton* left_ = nullptr;
+    QToolButton* right_ = nullptr;
+};
+
+}  // namespace
+
+TUpDown::TUpDown(const TControlParent& parent)
+    : TControl(parent, new UpDownWidget(*this, parent.Container())) {}
+
+void TUpDown::SetMin(int16_t min) {
+    min_ = min;
+    position_ = Clamped(position_);
+}
+
+void TUpDown::SetMax(int16_t max) {
+    max_ = max;
+    position_ = Clamped(position_);
+}
+
+void TUpDown::SetPosition(int16_t position) {
+    position_ = Clamped(position);
+}
+
+void TUpDown::Click(TUDBtnType button) {
+    bool allowChange = true;
+    if (OnChanging) OnChanging(this, allowChange);
+    if (!allowChange) return;
+    // Wide enough for any position plus any increment.
+    const int64_t step = button == btNext ? int64_t{increment_} : -int64_t{increment_};
+    position_ = Clamped(position_ + step);
+}
+
+int16_t TUpDown::Clamped(int64_t position) const {
+    return static_cast<int16_t>(std::min<int64_t>(std::max<int64_t>(position, min_), max_));
+}

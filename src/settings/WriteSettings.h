@@ -1,0 +1,7 @@
+// Saving the saver window's eleven settings to the settings file, as the dialog's
+// save button does.
+#pragma once
+
+// Writes the current values of Form1's fields; a save that fails changes nothing
+// and reports nothing.
+void WriteSettings();
