@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "Form.h"
 
@@ -38,11 +39,15 @@ protected:
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), surface, r);
     }
+    // The toolkit also reports moves that are none: a button pressed where it has
+    // not seen the pointer yet comes with a move to that place. Only a change of
+    // position is a movement; where the pointer entered counts as seen.
+    void enterEvent(QEnterEvent* event) override { lastPointer_ = event->position().toPoint(); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (image_.OnMouseMove) {
-            const QPoint p = event->position().toPoint();
-            image_.OnMouseMove(&image_, ShiftFrom(*event), p.x(), p.y());
-        }
+        const QPoint p = event->position().toPoint();
+        if (lastPointer_ == p) return;
+        lastPointer_ = p;
+        if (image_.OnMouseMove) image_.OnMouseMove(&image_, ShiftFrom(*event), p.x(), p.y());
     }
     // A press on the image is the image's own: it has no handler, and the form
     // behind it must not see the press either.
@@ -52,6 +57,7 @@ protected:
 
 private:
     TImage& image_;
+    std::optional<QPoint> lastPointer_;
 };
 
 }  // namespace
