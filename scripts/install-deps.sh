@@ -5,12 +5,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
   libx11-dev libxtst-dev libxfixes-dev xvfb x11-utils x11-apps xauth xdotool
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
-  imagemagick dpkg-dev file
+  imagemagick dpkg-dev file desktop-file-utils
 )
 
 missing=()

@@ -54,6 +54,8 @@ void TApplication::StartGui() {
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QCoreApplication::setApplicationName("zenuva");
+    // A window of its own for the saver's surface, and no others beside it.
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     gui_ = new Gui(argc_, argv_);
     ApplyCursorDisplayCount();
     if (icon_) QApplication::setWindowIcon(QIcon(QPixmap(icon_)));

@@ -1,14 +1,18 @@
 #include "Image.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
 #include <optional>
+#include <vector>
 
 #include "Form.h"
+#include "SharedSurface.h"
 
 namespace {
 
@@ -23,6 +27,11 @@ TShiftState ShiftFrom(const QMouseEvent& e) {
     return s;
 }
 
+xcb_connection_t* X11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
 class ImageWidget final : public QWidget {
 public:
     ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
@@ -31,10 +40,49 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
     }
+
+    // Makes the surface, shared with the X server where it can be: the image then
+    // is a window of its own that shows the surface directly.
+    void MakeSurface(int32_t width, int32_t height, bool shown) {
+        if (shown) shared_ = SharedSurface::Create(X11Connection(), width, height);
+        if (shared_) {
+            setAttribute(Qt::WA_NativeWindow);
+            setAttribute(Qt::WA_PaintOnScreen);
+            surface = QImage(reinterpret_cast<uchar*>(shared_->Bits()), width, height,
+                             QImage::Format_RGB32);
+        } else {
+            surface = QImage(width, height, QImage::Format_RGB32);
+        }
+        surface.fill(Qt::white);
+    }
+
+    // Sends changed rectangles to the screen.
+    void Present(const std::vector<TRect>& rects) {
+        if (shared_) {
+            if (!isVisible()) return;  // the first exposure shows everything
+            const auto window = static_cast<uint32_t>(winId());
+            for (const TRect& r : rects) shared_->Put(window, r);
+            shared_->Flush();
+            return;
+        }
+        for (const TRect& r : rects)
+            update(r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+    }
+
     QImage surface;
 
 protected:
+    QPaintEngine* paintEngine() const override {
+        return shared_ ? nullptr : QWidget::paintEngine();
+    }
     void paintEvent(QPaintEvent* event) override {
+        if (shared_) {
+            const auto window = static_cast<uint32_t>(winId());
+            for (const QRect& r : event->region())
+                shared_->Put(window, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+            shared_->Flush();
+            return;
+        }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), surface, r);
@@ -58,6 +106,7 @@ protected:
 private:
     TImage& image_;
     std::optional<QPoint> lastPointer_;
+    std::unique_ptr<SharedSurface> shared_;
 };
 
 }  // namespace
@@ -102,8 +151,7 @@ bool TImage::Visible() const { return d->visible; }
 
 TCanvas& TImage::Canvas() {
     if (d->widget.surface.isNull() && d->width > 0 && d->height > 0) {
-        d->widget.surface = QImage(d->width, d->height, QImage::Format_RGB32);
-        d->widget.surface.fill(Qt::white);
+        d->widget.MakeSurface(d->width, d->height, d->visible);
         d->canvas.Attach(reinterpret_cast<uint32_t*>(d->widget.surface.bits()), d->width,
                          d->height, d->widget.surface.bytesPerLine() / 4);
         d->pending.SetBounds({0, 0, d->width, d->height});
@@ -137,8 +185,7 @@ void TImage::NoteChanged(const TRect& rect) {
 
 void TImage::FlushChanges() {
     d->flushQueued = false;
-    for (const TRect& r : d->pending.Rects())
-        d->widget.update(r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+    d->widget.Present(d->pending.Rects());
     d->pixelsSent += d->pending.Pixels();
     d->rectsSent += static_cast<int64_t>(d->pending.Rects().size());
     d->pending.Clear();
