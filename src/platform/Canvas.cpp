@@ -16,7 +16,10 @@ void TCanvas::FillRect(const TRect& rect) {
     if (r.IsEmpty()) return;
     const uint32_t pixel = ToSurfacePixel(Brush.Color);
     for (int32_t y = r.Top; y < r.Bottom; ++y) std::fill(Row(y) + r.Left, Row(y) + r.Right, pixel);
-    owner_.NoteChanged(r);
+    if (r == TRect{0, 0, width_, height_})
+        owner_.NoteFilled(pixel);
+    else
+        owner_.NoteChanged(r);
 }
 
 TColor TCanvas::Pixel(int32_t x, int32_t y) const {

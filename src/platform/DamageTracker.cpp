@@ -2,7 +2,12 @@
 
 void DamageTracker::SetBounds(TRect bounds) {
     bounds_ = bounds;
+    Clear();
+}
+
+void DamageTracker::AddFill(uint32_t pixel) {
     rects_.clear();
+    fill_ = pixel;
 }
 
 void DamageTracker::Add(const TRect& r) {
@@ -15,7 +20,6 @@ void DamageTracker::Add(const TRect& r) {
         // the most recent rectangle catches nearly every merge at constant cost.
         if (joined.Area() <= last.Area() + clipped.Area() + kMergeSlack) {
             last = joined;
-            if (last == bounds_) rects_.resize(1);
             return;
         }
         if (rects_.size() >= kMaxRects) {
@@ -29,7 +33,7 @@ void DamageTracker::Add(const TRect& r) {
 }
 
 int64_t DamageTracker::Pixels() const {
-    int64_t sum = 0;
+    int64_t sum = fill_ ? bounds_.Area() : 0;
     for (const TRect& r : rects_) sum += r.Area();
     return sum;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "Rect.h"
@@ -20,12 +21,22 @@ public:
 
     void SetBounds(TRect bounds);
     void Add(const TRect& r);
-    bool IsEmpty() const { return rects_.empty(); }
+    // The whole surface was filled with one colour: what changed before no longer
+    // matters, and the screen can fill rather than copy.
+    void AddFill(uint32_t pixel);
+    bool IsEmpty() const { return rects_.empty() && !fill_; }
+    // The fill comes first, then the rectangles changed after it.
+    const std::optional<uint32_t>& Fill() const { return fill_; }
     const std::vector<TRect>& Rects() const { return rects_; }
+    const TRect& Bounds() const { return bounds_; }
     int64_t Pixels() const;
-    void Clear() { rects_.clear(); }
+    void Clear() {
+        rects_.clear();
+        fill_.reset();
+    }
 
 private:
     TRect bounds_;
     std::vector<TRect> rects_;
+    std::optional<uint32_t> fill_;
 };

@@ -56,16 +56,18 @@ public:
         surface.fill(Qt::white);
     }
 
-    // Sends changed rectangles to the screen.
-    void Present(const std::vector<TRect>& rects) {
+    // Sends the changes to the screen.
+    void Present(const DamageTracker& changes) {
         if (shared_) {
             if (!isVisible()) return;  // the first exposure shows everything
             const auto window = static_cast<uint32_t>(winId());
-            for (const TRect& r : rects) shared_->Put(window, r);
+            if (changes.Fill()) shared_->Fill(window, changes.Bounds(), *changes.Fill());
+            for (const TRect& r : changes.Rects()) shared_->Put(window, r);
             shared_->Flush();
             return;
         }
-        for (const TRect& r : rects)
+        if (changes.Fill()) update();
+        for (const TRect& r : changes.Rects())
             update(r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()));
     }
 
@@ -177,6 +179,16 @@ int64_t TImage::RectsSent() const { return d->rectsSent; }
 void TImage::NoteChanged(const TRect& rect) {
     if (!d->visible) return;
     d->pending.Add(rect);
+    QueueFlush();
+}
+
+void TImage::NoteFilled(uint32_t pixel) {
+    if (!d->visible) return;
+    d->pending.AddFill(pixel);
+    QueueFlush();
+}
+
+void TImage::QueueFlush() {
     if (!d->flushQueued) {
         d->flushQueued = true;
         QTimer::singleShot(0, &d->widget, [this] { FlushChanges(); });
@@ -185,7 +197,7 @@ void TImage::NoteChanged(const TRect& rect) {
 
 void TImage::FlushChanges() {
     d->flushQueued = false;
-    d->widget.Present(d->pending.Rects());
+    d->widget.Present(d->pending);
     d->pixelsSent += d->pending.Pixels();
     d->rectsSent += static_cast<int64_t>(d->pending.Rects().size());
     d->pending.Clear();

@@ -47,6 +47,8 @@ public:
 private:
     friend class TCanvas;
     void NoteChanged(const TRect& rect);
+    void NoteFilled(uint32_t pixel);
+    void QueueFlush();
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -72,16 +72,30 @@ SharedSurface::~SharedSurface() {
     if (bits_) shmdt(bits_);
 }
 
+void SharedSurface::UseWindow(uint32_t window) {
+    if (gcWindow_ == window) return;
+    if (gc_) xcb_free_gc(connection_, gc_);
+    gc_ = xcb_generate_id(connection_);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(connection_, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    gcWindow_ = window;
+}
+
+void SharedSurface::Fill(uint32_t window, const TRect& rect, uint32_t pixel) {
+    const TRect r = rect.Intersected({0, 0, width_, height_});
+    if (r.IsEmpty()) return;
+    UseWindow(window);
+    const uint32_t foreground = pixel & 0x00FFFFFF;
+    xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &foreground);
+    const xcb_rectangle_t box{static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
+                              static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())};
+    xcb_poly_fill_rectangle(connection_, window, gc_, 1, &box);
+}
+
 void SharedSurface::Put(uint32_t window, const TRect& rect) {
     const TRect r = rect.Intersected({0, 0, width_, height_});
     if (r.IsEmpty()) return;
-    if (gcWindow_ != window) {
-        if (gc_) xcb_free_gc(connection_, gc_);
-        gc_ = xcb_generate_id(connection_);
-        const uint32_t noExposures = 0;
-        xcb_create_gc(connection_, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-        gcWindow_ = window;
-    }
+    UseWindow(window);
     xcb_shm_put_image(connection_, window, gc_, static_cast<uint16_t>(width_),
                       static_cast<uint16_t>(height_), static_cast<uint16_t>(r.Left),
                       static_cast<uint16_t>(r.Top), static_cast<uint16_t>(r.Width()),

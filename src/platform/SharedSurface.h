@@ -26,11 +26,15 @@ public:
 
     // Queues the copy of one rectangle to the same place of the window.
     void Put(uint32_t window, const TRect& rect);
+    // Queues filling a rectangle of the window with one pixel value, as the
+    // surface holds it there: the server writes the pixels without copying them.
+    void Fill(uint32_t window, const TRect& rect, uint32_t pixel);
     // Sends what was queued.
     void Flush();
 
 private:
     SharedSurface(xcb_connection_t* connection, int32_t width, int32_t height);
+    void UseWindow(uint32_t window);
 
     xcb_connection_t* connection_;
     int32_t width_;

@@ -111,6 +111,18 @@ TEST(CanvasTest, MaskedCopyNeverReadsPastTheSources) {
     EXPECT_EQ(target.canvas().Pixel(2, 2), clBlack);
 }
 
+TEST(CanvasTest, AWholeSurfaceFillIsSentAsAFill) {
+    Surface s(20, 10);
+    s.canvas().SetPixel(3, 3, clWhite);
+    s.canvas().Brush.Color = 0x000A0000;
+    s.canvas().FillRect({-5, -5, 100, 100});
+    s.canvas().SetPixel(4, 4, clWhite);
+    EXPECT_EQ(s.image.PendingChanges().Fill(), ToSurfacePixel(0x000A0000));
+    EXPECT_EQ(s.image.PendingChanges().Rects(), (std::vector<TRect>{{4, 4, 5, 5}}));
+    s.canvas().FillRect({0, 0, 19, 10});  // not the whole surface: a rectangle
+    EXPECT_EQ(s.image.PendingChanges().Rects().back(), (TRect{0, 0, 19, 10}));
+}
+
 TEST(CanvasTest, FlushSendsThePendingChangesOnce) {
     Surface s(100, 100);
     const int64_t before = s.image.PixelsSent();

@@ -29,13 +29,18 @@ TEST(DamageTrackerTest, ClipsToTheSurfaceAndDropsWhatFallsOff) {
     EXPECT_EQ(t.Rects()[0], (TRect{0, 0, 3, 3}));
 }
 
-TEST(DamageTrackerTest, AWholeFillSwallowsEverythingBefore) {
+TEST(DamageTrackerTest, AWholeFillSwallowsEverythingBeforeButNotAfter) {
     DamageTracker t({0, 0, 10, 10});
     t.Add({1, 1, 2, 2});
     t.Add({8, 8, 9, 9});
-    t.Add({0, 0, 10, 10});
-    ASSERT_EQ(t.Rects().size(), 1u);
-    EXPECT_EQ(t.Pixels(), 100);
+    t.AddFill(0xFF00000A);
+    t.Add({4, 4, 6, 6});
+    EXPECT_EQ(t.Fill(), 0xFF00000Au);
+    EXPECT_EQ(t.Rects(), (std::vector<TRect>{{4, 4, 6, 6}}));
+    EXPECT_EQ(t.Pixels(), 100 + 4);
+    t.Clear();
+    EXPECT_TRUE(t.IsEmpty());
+    EXPECT_FALSE(t.Fill());
 }
 
 TEST(DamageTrackerTest, TooManyRectanglesBecomeTheirBoundingBox) {
