@@ -11,9 +11,10 @@
 
 class DamageTracker {
 public:
-    // Beyond this many rectangles the bookkeeping costs more than the pixels: the
-    // whole bounding box is sent instead.
-    static constexpr size_t kMaxRects = 256;
+    // Room for every dot of a tick with three firefly drawings of 500 dots each;
+    // beyond it the whole bounding box is sent instead. A small rectangle costs
+    // the X server far less than the pixels of a bounding box around scattered dots.
+    static constexpr size_t kMaxRects = 2048;
     // Two rectangles merge when their union wastes at most this many pixels.
     static constexpr int64_t kMergeSlack = 64;
 

@@ -119,6 +119,7 @@ TEST(CanvasTest, AWholeSurfaceFillIsSentAsAFill) {
     s.canvas().SetPixel(4, 4, clWhite);
     EXPECT_EQ(s.image.PendingChanges().Fill(), ToSurfacePixel(0x000A0000));
     EXPECT_EQ(s.image.PendingChanges().Rects(), (std::vector<TRect>{{4, 4, 5, 5}}));
+    EXPECT_EQ(s.image.PendingChanges().Pixels(), 20 * 10 + 1);
     s.canvas().FillRect({0, 0, 19, 10});  // not the whole surface: a rectangle
     EXPECT_EQ(s.image.PendingChanges().Rects().back(), (TRect{0, 0, 19, 10}));
 }

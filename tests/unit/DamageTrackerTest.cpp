@@ -44,7 +44,7 @@ TEST(DamageTrackerTest, AWholeFillSwallowsEverythingBeforeButNotAfter) {
 }
 
 TEST(DamageTrackerTest, TooManyRectanglesBecomeTheirBoundingBox) {
-    DamageTracker t({0, 0, 10000, 10000});
+    DamageTracker t({0, 0, 100000, 100000});
     for (int i = 0; i <= static_cast<int>(DamageTracker::kMaxRects); ++i)
         t.Add({i * 30, i * 30, i * 30 + 1, i * 30 + 1});
     ASSERT_EQ(t.Rects().size(), 1u);
