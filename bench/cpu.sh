@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# What a program costs while it runs on an X server: starts a private Xvfb of the
+# given size, runs the command on it, lets it settle, then measures over the given
+# time the CPU of the command's process tree and of Xvfb (from /proc/<pid>/stat,
+# in percent of one core) and the command's peak resident memory (VmHWM).
+#
+#   bench/cpu.sh [-s WxH] [-t seconds] [-w settle-seconds] [--] [command args...]
+#
+# Without a command it measures the built "zenuva /s" (build/release, else
+# build/test) with a private, empty configuration folder, i.e. the default scene.
+# A command runs with the caller's environment, so to measure a given scene:
+#   XDG_CONFIG_HOME=/tmp/heavy bench/cpu.sh -- build/release/src/app/zenuva /s
+# and for the idle reference:
+#   bench/cpu.sh -- build/release/bench/idle_window
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+size=1920x1080
+seconds=60
+settle=3
+
+usage() {
+    echo "usage: $0 [-s WxH] [-t seconds] [-w settle-seconds] [--] [command args...]" >&2
+    exit 2
+}
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -s) [ $# -ge 2 ] || usage; size=$2; shift 2 ;;
+        -t) [ $# -ge 2 ] || usage; seconds=$2; shift 2 ;;
+        -w) [ $# -ge 2 ] || usage; settle=$2; shift 2 ;;
+        -h | --help) usage ;;
+        --) shift; break ;;
+        -*) usage ;;
+        *) break ;;
+    esac
+done
+[[ $size =~ ^[0-9]+x[0-9]+$ ]] || { echo "bad size: $size (want WxH)" >&2; exit 2; }
+[[ $seconds =~ ^[0-9]+$ && $seconds -gt 0 ]] || { echo "bad time: $seconds" >&2; exit 2; }
+[[ $settle =~ ^[0-9]+$ ]] || { echo "bad settle time: $settle" >&2; exit 2; }
+
+work="$(mktemp -d)"
+xvfb_pid=""
+command_pid=""
+
+# Ends the command's whole process group (it runs in a session of its own), first
+# politely, then for good.
+stop_command() {
+    [ -n "$command_pid" ] || return 0
+    if kill -0 "$command_pid" 2>/dev/null; then
+        kill -TERM -- "-$command_pid" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "$command_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL -- "-$command_pid" 2>/dev/null || true
+    fi
+    wait "$command_pid" 2>/dev/null || true
+    command_pid=""
+}
+
+cleanup() {
+    stop_command
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [ $# -eq 0 ]; then
+    program=""
+    for build in release test; do
+        if [ -x "$root/build/$build/src/app/zenuva" ]; then
+            program="$root/build/$build/src/app/zenuva"
+            break
+        fi
+    done
+    if [ -z "$program" ]; then
+        echo "no built zenuva in build/release or build/test: run scripts/run.sh or scripts/test.sh first" >&2
+        exit 1
+    fi
+    mkdir -p "$work/config"
+    export XDG_CONFIG_HOME="$work/config"
+    set -- "$program" /s
+fi
+
+# The sum of utime, stime, cutime and cstime, in clock ticks, of a process and of
+# every live descendant. A descendant that has ended and been waited for is
+# counted in its parent's cutime and cstime, so the sum only ever grows.
+tree_ticks() {
+    local top=$1 stat rest pid total=0
+    local -A parent_of=() cpu_of=()
+    for stat in /proc/[0-9]*/stat; do
+        pid=${stat#/proc/}
+        pid=${pid%/stat}
+        # The command name is in parentheses and may hold spaces: the fields
+        # after the last ")" start with the state, field 3.
+        { read -r rest <"$stat"; } 2>/dev/null || continue
+        rest=${rest##*) }
+        local -a f
+        read -ra f <<<"$rest"
+        parent_of[$pid]=${f[1]}
+        cpu_of[$pid]=$((f[11] + f[12] + f[13] + f[14]))
+    done
+    local -a queue=("$top")
+    while [ ${#queue[@]} -gt 0 ]; do
+        pid=${queue[0]}
+        queue=("${queue[@]:1}")
+        [ -n "${cpu_of[$pid]:-}" ] || continue
+        total=$((total + cpu_of[$pid]))
+        for child in "${!parent_of[@]}"; do
+            [ "${parent_of[$child]}" = "$pid" ] && queue+=("$child")
+        done
+    done
+    echo "$total"
+}
+
+process_ticks() {
+    local rest
+    read -r rest <"/proc/$1/stat"
+    rest=${rest##*) }
+    local -a f
+    read -ra f <<<"$rest"
+    echo $((f[11] + f[12]))
+}
+
+# Xvfb picks a free display number and writes it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+    grep -q . "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if ! grep -q . "$work/display" 2>/dev/null; then
+    echo "Xvfb did not start:" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
+# The command talks to this X server whatever the caller's toolkit settings say.
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+setsid "$@" >"$work/command.log" 2>&1 &
+command_pid=$!
+
+sleep "$settle"
+if ! kill -0 "$command_pid" 2>/dev/null; then
+    echo "the command ended before the measurement began; its output:" >&2
+    cat "$work/command.log" >&2
+    exit 1
+fi
+
+hz=$(getconf CLK_TCK)
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+command_before=$(tree_ticks "$command_pid")
+xvfb_before=$(process_ticks "$xvfb_pid")
+start_ns=$(date +%s%N)
+sleep "$seconds"
+command_after=$(tree_ticks "$command_pid")
+xvfb_after=$(process_ticks "$xvfb_pid")
+end_ns=$(date +%s%N)
+if ! kill -0 "$command_pid" 2>/dev/null; then
+    echo "the command ended during the measurement; its output:" >&2
+    cat "$work/command.log" >&2
+    exit 1
+fi
+peak_kib=$(awk '/^VmHWM:/ { print $2 }' "/proc/$command_pid/status")
+
+elapsed_ms=$(((end_ns - start_ns) / 1000000))
+percent() {  # clock ticks -> percent of one core over the measured time
+    awk -v t="$1" -v hz="$hz" -v ms="$elapsed_ms" 'BEGIN { printf "%.1f", t / hz * 100000 / ms }'
+}
+
+echo "command:        $*"
+echo "screen:         Xvfb $size, 24 bits; ${settle} s to settle, then $((elapsed_ms / 1000)) s measured"
+echo "machine:        $(nproc) cores, load average $load at the start"
+echo "command CPU:    $(percent $((command_after - command_before))) % of one core (process tree)"
+echo "Xvfb CPU:       $(percent $((xvfb_after - xvfb_before))) % of one core"
+echo "command peak:   $(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB resident (VmHWM)"
