@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a program costs while it runs on an X server: starts a private Xvfb of the
 # given size, runs the command on it, lets it settle, then measures over the given
-# time the CPU of the command's process tree and of Xvfb (from /proc/<pid>/stat,
-# in percent of one core) and the command's peak resident memory (VmHWM).
+# time the CPU of the command's process tree and of Xvfb (the kernel's run time of
+# every thread, /proc/<pid>/task/*/schedstat, in percent of one core) and the command's peak resident memory (VmHWM).
 #
 #   bench/cpu.sh [-s WxH] [-t seconds] [-w settle-seconds] [--] [command args...]
 #
@@ -87,10 +87,21 @@ if [ $# -eq 0 ]; then
     set -- "$program" /s
 fi
 
-# The sum of utime, stime, cutime and cstime, in clock ticks, of a process and of
-# every live descendant. A descendant that has ended and been waited for is
-# counted in its parent's cutime and cstime, so the sum only ever grows.
-tree_ticks() {
+# Run time in nanoseconds of all threads of a process, from the scheduler's own
+# accounting: exact, where the clock-tick counts of /proc/<pid>/stat sample in
+# steps of 10 ms and cannot tell apart costs of a few tenths of a percent.
+process_ns() {
+    local total=0 run rest task
+    for task in /proc/"$1"/task/*/schedstat; do
+        { read -r run rest <"$task"; } 2>/dev/null || continue
+        total=$((total + run))
+    done
+    echo "$total"
+}
+
+# The run time of a process and of every live descendant (a descendant that has
+# already ended is not counted).
+tree_ns() {
     local top=$1 stat rest pid total=0
     local -A parent_of=() cpu_of=()
     for stat in /proc/[0-9]*/stat; do
@@ -103,7 +114,7 @@ tree_ticks() {
         local -a f
         read -ra f <<<"$rest"
         parent_of[$pid]=${f[1]}
-        cpu_of[$pid]=$((f[11] + f[12] + f[13] + f[14]))
+        cpu_of[$pid]=$(process_ns "$pid")
     done
     local -a queue=("$top")
     while [ ${#queue[@]} -gt 0 ]; do
@@ -116,15 +127,6 @@ tree_ticks() {
         done
     done
     echo "$total"
-}
-
-process_ticks() {
-    local rest
-    read -r rest <"/proc/$1/stat"
-    rest=${rest##*) }
-    local -a f
-    read -ra f <<<"$rest"
-    echo $((f[11] + f[12]))
 }
 
 # Xvfb picks a free display number and writes it once it accepts connections.
@@ -156,14 +158,13 @@ if ! kill -0 "$command_pid" 2>/dev/null; then
     exit 1
 fi
 
-hz=$(getconf CLK_TCK)
 load=$(cut -d' ' -f1-3 /proc/loadavg)
-command_before=$(tree_ticks "$command_pid")
-xvfb_before=$(process_ticks "$xvfb_pid")
+command_before=$(tree_ns "$command_pid")
+xvfb_before=$(process_ns "$xvfb_pid")
 start_ns=$(date +%s%N)
 sleep "$seconds"
-command_after=$(tree_ticks "$command_pid")
-xvfb_after=$(process_ticks "$xvfb_pid")
+command_after=$(tree_ns "$command_pid")
+xvfb_after=$(process_ns "$xvfb_pid")
 end_ns=$(date +%s%N)
 if ! kill -0 "$command_pid" 2>/dev/null; then
     echo "the command ended during the measurement; its output:" >&2
@@ -173,8 +174,8 @@ fi
 peak_kib=$(awk '/^VmHWM:/ { print $2 }' "/proc/$command_pid/status")
 
 elapsed_ms=$(((end_ns - start_ns) / 1000000))
-percent() {  # clock ticks -> percent of one core over the measured time
-    awk -v t="$1" -v hz="$hz" -v ms="$elapsed_ms" 'BEGIN { printf "%.1f", t / hz * 100000 / ms }'
+percent() {  # nanoseconds -> percent of one core over the measured time
+    awk -v t="$1" -v ms="$elapsed_ms" 'BEGIN { printf "%.2f", t / 1e4 / ms }'
 }
 
 echo "command:        $*"
