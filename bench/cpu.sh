@@ -129,22 +129,9 @@ tree_ns() {
     echo "$total"
 }
 
-# Xvfb picks a free display number and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$work/display" \
-    2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    grep -q . "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if ! grep -q . "$work/display" 2>/dev/null; then
-    echo "Xvfb did not start:" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+# shellcheck source=scripts/lib/private-xvfb.sh
+source "$root/scripts/lib/private-xvfb.sh"
+start_private_xvfb "$size" "$work" || exit 1
 # The command talks to this X server whatever the caller's toolkit settings say.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 

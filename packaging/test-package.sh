@@ -186,17 +186,9 @@ file -b "$icon" | grep -q '^PNG image data, 32 x 32' || fail "the icon is $(file
 cmp -s "$prefix/usr/share/doc/zenuva/README.md" "$source_dir/README.md" || fail "the README differs"
 
 step "running $program /s on a private Xvfb"
-Xvfb -displayfd 3 -screen 0 "${screen_w}x${screen_h}x24" -noreset -nolisten tcp \
-    3>"$work/display" 2>"$work/xvfb.log" 9<&- &
-xvfb_pid=$!
-for _ in $(seq 200); do
-    grep -q . "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-grep -q . "$work/display" 2>/dev/null || { cat "$work/xvfb.log" >&2; fail "Xvfb did not start"; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+# shellcheck source=scripts/lib/private-xvfb.sh
+source "$source_dir/scripts/lib/private-xvfb.sh"
+start_private_xvfb "${screen_w}x${screen_h}" "$work" || fail "Xvfb did not start"
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 # A settings folder of its own (no settings file: the defaults), on X11 whatever

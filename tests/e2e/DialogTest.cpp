@@ -30,13 +30,6 @@ constexpr DesignRect kSaveButton{152, 352, 49, 25};     // Button1
 // An empty stretch of the dialog, right of the swimmer count's arrows.
 constexpr DesignRect kEmptyPart{180, 10, 40, 30};
 
-Window KeyboardFocus(const XSession& x) {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x.Get(), &focus, &revert);
-    return focus;
-}
-
 class DialogTest : public SaverE2eTest {
   protected:
     // Starts the saver and waits until it shows, hides the pointer and has the

@@ -25,13 +25,6 @@ std::string ToText(Point p) {
     return "(" + std::to_string(p.first) + "," + std::to_string(p.second) + ")";
 }
 
-Window KeyboardFocus(const XSession& x) {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(x.Get(), &focus, &revert);
-    return focus;
-}
-
 class InputTest : public SaverE2eTest {
   protected:
     // Starts the saver on a still scene, with no fireflies, no moves and no sea

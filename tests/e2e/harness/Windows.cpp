@@ -189,3 +189,10 @@ TestWindow::~TestWindow() {
     XDestroyWindow(x_.Get(), id_);
     x_.Sync();
 }
+
+Window KeyboardFocus(const XSession& x) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x.Get(), &focus, &revert);
+    return focus;
+}

@@ -39,6 +39,9 @@ std::vector<WindowInfo> FindWindowsOfClass(const XSession& x, const std::string&
 // A viewable window with exactly the screen's geometry.
 bool IsFullScreen(const WindowInfo& window, const XSession& x);
 
+// The window that has the keyboard focus.
+Window KeyboardFocus(const XSession& x);
+
 // Polls the window tree until some window satisfies the condition.
 std::optional<WindowInfo> WaitForWindow(const XSession& x,
                                         const std::function<bool(const WindowInfo&)>& condition,
