@@ -18,7 +18,8 @@ int argc = 1;
 char programName[] = "zenuva";
 char* argv[] = {programName, nullptr};
 
-const char* const kDefaultScene = "200\r\n10\r\n100\r\n170\r\n1\r\n1\r\n1\r\n0\r\n10\r\n10\r\n10\r\n";
+const char* const kDefaultScene =
+    "200\r\n10\r\n100\r\n170\r\n1\r\n1\r\n1\r\n0\r\n10\r\n10\r\n10\r\n";
 const char* const kHeavyScene = "500\r\n0\r\n0\r\n0\r\n1\r\n1\r\n1\r\n2\r\n0\r\n0\r\n0\r\n";
 
 void BM_Tick(benchmark::State& state) {
@@ -46,7 +47,8 @@ void BM_Tick(benchmark::State& state) {
     }
 
     const double ticks = static_cast<double>(state.iterations());
-    state.counters["pixels/tick"] = static_cast<double>(surface.PixelsSent() - pixelsBefore) / ticks;
+    state.counters["pixels/tick"] =
+        static_cast<double>(surface.PixelsSent() - pixelsBefore) / ticks;
     state.counters["rects/tick"] = static_cast<double>(surface.RectsSent() - rectsBefore) / ticks;
     state.counters["MB/s@60ms"] =
         static_cast<double>(surface.PixelsSent() - pixelsBefore) * 4 / ticks / 0.060 / 1e6;

@@ -14,7 +14,7 @@
 class TForm;
 
 class TApplication : public TComponent {
-public:
+  public:
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -52,7 +52,7 @@ public:
     // display can be reached.
     void StartGui();
 
-private:
+  private:
     void Adopt(TForm* form);
 
     int& argc_;

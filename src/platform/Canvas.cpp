@@ -15,7 +15,8 @@ void TCanvas::FillRect(const TRect& rect) {
     const TRect r = rect.Intersected({0, 0, width_, height_});
     if (r.IsEmpty()) return;
     const uint32_t pixel = ToSurfacePixel(Brush.Color);
-    for (int32_t y = r.Top; y < r.Bottom; ++y) std::fill(Row(y) + r.Left, Row(y) + r.Right, pixel);
+    for (int32_t y = r.Top; y < r.Bottom; ++y)
+        std::fill(Row(y) + r.Left, Row(y) + r.Right, pixel);
     if (r == TRect{0, 0, width_, height_})
         owner_.NoteFilled(pixel);
     else
@@ -33,12 +34,12 @@ void TCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
     owner_.NoteChanged({x, y, x + 1, y + 1});
 }
 
-void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height,
-                         const TCanvas& mask, const TCanvas& colour) {
+void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, const TCanvas& mask,
+                         const TCanvas& colour) {
     const int64_t w = std::min<int64_t>({width, mask.width_, colour.width_});
     const int64_t h = std::min<int64_t>({height, mask.height_, colour.height_});
-    const TRect r = RectFromCorners(x, y, int64_t{x} + w, int64_t{y} + h)
-                        .Intersected({0, 0, width_, height_});
+    const TRect r =
+        RectFromCorners(x, y, int64_t{x} + w, int64_t{y} + h).Intersected({0, 0, width_, height_});
     if (r.IsEmpty()) return;
     // The sources' alpha byte stays out of the XOR so the surface stays opaque.
     constexpr uint32_t kRgb = 0x00FFFFFF;

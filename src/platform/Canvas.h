@@ -16,7 +16,7 @@ struct TBrush {
 };
 
 class TCanvas {
-public:
+  public:
     TBrush Brush;
 
     // Fills the rectangle (right and bottom exclusive) with the brush colour,
@@ -37,7 +37,7 @@ public:
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 
-private:
+  private:
     friend class TImage;
     explicit TCanvas(TImage& owner) : owner_(owner) {}
     void Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride);

@@ -20,13 +20,9 @@ std::string TCheckBox::Caption() const {
     return static_cast<QCheckBox*>(Widget())->text().toStdString();
 }
 
-void TCheckBox::SetChecked(bool checked) {
-    static_cast<QCheckBox*>(Widget())->setChecked(checked);
-}
+void TCheckBox::SetChecked(bool checked) { static_cast<QCheckBox*>(Widget())->setChecked(checked); }
 
-bool TCheckBox::Checked() const {
-    return static_cast<QCheckBox*>(Widget())->isChecked();
-}
+bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
 
 TRadioButton::TRadioButton(const TControlParent& parent)
     : TControl(parent, new QRadioButton(parent.Container())) {
@@ -49,6 +45,4 @@ void TRadioButton::SetChecked(bool checked) {
     static_cast<QRadioButton*>(Widget())->setChecked(checked);
 }
 
-bool TRadioButton::Checked() const {
-    return static_cast<QRadioButton*>(Widget())->isChecked();
-}
+bool TRadioButton::Checked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }

@@ -6,12 +6,12 @@
 #include <vector>
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
 class TComponent : public TObject {
-public:
+  public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -19,12 +19,12 @@ public:
 
     TComponent* Owner() const { return owner_; }
 
-protected:
+  protected:
     // Destroys the owned components now, newest first. A class whose members the
     // components depend on calls this first thing in its destructor.
     void DestroyComponents();
 
-private:
+  private:
     TComponent* owner_;
     std::vector<TComponent*> owned_;
 };

@@ -24,7 +24,8 @@ void DamageTracker::Add(const TRect& r) {
         }
         if (rects_.size() >= kMaxRects) {
             TRect all = clipped;
-            for (const TRect& each : rects_) all = all.United(each);
+            for (const TRect& each : rects_)
+                all = all.United(each);
             rects_.assign(1, all);
             return;
         }
@@ -34,6 +35,7 @@ void DamageTracker::Add(const TRect& r) {
 
 int64_t DamageTracker::Pixels() const {
     int64_t sum = fill_ ? bounds_.Area() : 0;
-    for (const TRect& r : rects_) sum += r.Area();
+    for (const TRect& r : rects_)
+        sum += r.Area();
     return sum;
 }

@@ -10,7 +10,7 @@
 #include "Rect.h"
 
 class DamageTracker {
-public:
+  public:
     // Room for every dot of a tick with three firefly drawings of 500 dots each;
     // beyond it the whole bounding box is sent instead. A small rectangle costs
     // the X server far less than the pixels of a bounding box around scattered dots.
@@ -36,7 +36,7 @@ public:
         fill_.reset();
     }
 
-private:
+  private:
     TRect bounds_;
     std::vector<TRect> rects_;
     std::optional<uint32_t> fill_;

@@ -23,9 +23,7 @@ class EditWidget final : public QLineEdit {
     }
 };
 
-EditWidget* Line(QWidget* w) {
-    return static_cast<EditWidget*>(w);
-}
+EditWidget* Line(QWidget* w) { return static_cast<EditWidget*>(w); }
 
 }  // namespace
 
@@ -37,9 +35,7 @@ void TEdit::SetText(const std::string& text) {
     Line(Widget())->setText(QString::fromStdString(text));
 }
 
-std::string TEdit::Text() const {
-    return Line(Widget())->text().toStdString();
-}
+std::string TEdit::Text() const { return Line(Widget())->text().toStdString(); }
 
 void TEdit::SetColor(TColor colour) {
     color_ = colour;
@@ -48,10 +44,6 @@ void TEdit::SetColor(TColor colour) {
     Widget()->setPalette(palette);
 }
 
-void TEdit::SetAutoSelect(bool on) {
-    Line(Widget())->autoSelect = on;
-}
+void TEdit::SetAutoSelect(bool on) { Line(Widget())->autoSelect = on; }
 
-bool TEdit::AutoSelect() const {
-    return Line(Widget())->autoSelect;
-}
+bool TEdit::AutoSelect() const { return Line(Widget())->autoSelect; }

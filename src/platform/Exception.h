@@ -5,7 +5,7 @@
 #include <string>
 
 class Exception : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
     std::string Message() const { return what(); }
 };

@@ -32,13 +32,13 @@ bool IsFocusNavigation(const QKeyEvent& e) {
 }  // namespace
 
 class FormWindow final : public QWidget {
-public:
+  public:
     explicit FormWindow(TForm& form) : form_(form) {
         setFocusPolicy(Qt::StrongFocus);
         qApp->installEventFilter(this);
     }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -63,7 +63,7 @@ protected:
         form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
     }
 
-private:
+  private:
     TForm& form_;
 };
 
@@ -175,9 +175,7 @@ void TForm::Show() {
 void TForm::ApplyWindowState() {
     QWidget& w = d->window;
     switch (windowState_) {
-        case wsMinimized:
-            w.showMinimized();
-            break;
+        case wsMinimized: w.showMinimized(); break;
         case wsMaximized:
             if (borderStyle_ == bsNone) {
                 // Frameless, the primary screen's geometry, then full screen: the one
@@ -190,9 +188,7 @@ void TForm::ApplyWindowState() {
                 w.showMaximized();
             }
             break;
-        case wsNormal:
-            w.show();
-            break;
+        case wsNormal: w.show(); break;
     }
 }
 

@@ -24,7 +24,7 @@ constexpr TBorderIcons biMinimize = 1u << 1;
 constexpr TBorderIcons biMaximize = 1u << 2;
 
 class TForm : public TComponent {
-public:
+  public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
@@ -81,7 +81,7 @@ public:
     // shown or hidden. Call once the form's window flags are final.
     void SetWindowClassName(const char* className);
 
-private:
+  private:
     void ApplyWindowState();
     void ApplyWindowFlags();
 

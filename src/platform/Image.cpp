@@ -1,5 +1,6 @@
 #include "Image.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <optional>
 #include <vector>
 
@@ -33,7 +33,7 @@ xcb_connection_t* X11Connection() {
 }
 
 class ImageWidget final : public QWidget {
-public:
+  public:
     ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
         // Moves arrive without a button held; the surface paints every pixel itself.
         setMouseTracking(true);
@@ -62,7 +62,8 @@ public:
             if (!isVisible()) return;  // the first exposure shows everything
             const auto window = static_cast<uint32_t>(winId());
             if (changes.Fill()) shared_->Fill(window, changes.Bounds(), *changes.Fill());
-            for (const TRect& r : changes.Rects()) shared_->Put(window, r);
+            for (const TRect& r : changes.Rects())
+                shared_->Put(window, r);
             shared_->Flush();
             return;
         }
@@ -73,7 +74,7 @@ public:
 
     QImage surface;
 
-protected:
+  protected:
     QPaintEngine* paintEngine() const override {
         return shared_ ? nullptr : QWidget::paintEngine();
     }
@@ -87,7 +88,8 @@ protected:
         }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : event->region()) painter.drawImage(r.topLeft(), surface, r);
+        for (const QRect& r : event->region())
+            painter.drawImage(r.topLeft(), surface, r);
     }
     // The toolkit also reports moves that are none: a button pressed where it has
     // not seen the pointer yet comes with a move to that place. Only a change of
@@ -105,7 +107,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
-private:
+  private:
     TImage& image_;
     std::optional<QPoint> lastPointer_;
     std::unique_ptr<SharedSurface> shared_;
@@ -154,8 +156,8 @@ bool TImage::Visible() const { return d->visible; }
 TCanvas& TImage::Canvas() {
     if (d->widget.surface.isNull() && d->width > 0 && d->height > 0) {
         d->widget.MakeSurface(d->width, d->height, d->visible);
-        d->canvas.Attach(reinterpret_cast<uint32_t*>(d->widget.surface.bits()), d->width,
-                         d->height, d->widget.surface.bytesPerLine() / 4);
+        d->canvas.Attach(reinterpret_cast<uint32_t*>(d->widget.surface.bits()), d->width, d->height,
+                         d->widget.surface.bytesPerLine() / 4);
         d->pending.SetBounds({0, 0, d->width, d->height});
     }
     return d->canvas;

@@ -15,7 +15,7 @@
 class TForm;
 
 class TImage : public TComponent {
-public:
+  public:
     explicit TImage(TForm* owner);
     ~TImage() override;
 
@@ -44,7 +44,7 @@ public:
     // Sends the pending changes to the screen now rather than after the handler.
     void FlushChanges();
 
-private:
+  private:
     friend class TCanvas;
     void NoteChanged(const TRect& rect);
     void NoteFilled(uint32_t pixel);

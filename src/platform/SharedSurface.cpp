@@ -100,8 +100,8 @@ void SharedSurface::Put(uint32_t window, const TRect& rect) {
                       static_cast<uint16_t>(height_), static_cast<uint16_t>(r.Left),
                       static_cast<uint16_t>(r.Top), static_cast<uint16_t>(r.Width()),
                       static_cast<uint16_t>(r.Height()), static_cast<int16_t>(r.Left),
-                      static_cast<int16_t>(r.Top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                      segment_, 0);
+                      static_cast<int16_t>(r.Top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_,
+                      0);
 }
 
 void SharedSurface::Flush() { xcb_flush(connection_); }

@@ -11,7 +11,7 @@
 struct xcb_connection_t;
 
 class SharedSurface {
-public:
+  public:
     // A surface of the size on the connection's display, or none where the display
     // cannot share memory with us or does not store pixels as 0x00RRGGBB words.
     static std::unique_ptr<SharedSurface> Create(xcb_connection_t* connection, int32_t width,
@@ -32,7 +32,7 @@ public:
     // Sends what was queued.
     void Flush();
 
-private:
+  private:
     SharedSurface(xcb_connection_t* connection, int32_t width, int32_t height);
     void UseWindow(uint32_t window);
 

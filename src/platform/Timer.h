@@ -9,7 +9,7 @@
 #include "Component.h"
 
 class TTimer : public TComponent {
-public:
+  public:
     explicit TTimer(TComponent* owner);
     ~TTimer() override;
 
@@ -20,7 +20,7 @@ public:
 
     std::function<void(TObject* sender)> OnTimer;
 
-private:
+  private:
     void Restart();
 
     struct Impl;

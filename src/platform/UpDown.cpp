@@ -57,9 +57,7 @@ void TUpDown::SetMax(int16_t max) {
     position_ = Clamped(position_);
 }
 
-void TUpDown::SetPosition(int16_t position) {
-    position_ = Clamped(position);
-}
+void TUpDown::SetPosition(int16_t position) { position_ = Clamped(position); }
 
 void TUpDown::Click(TUDBtnType button) {
     bool allowChange = true;

@@ -2,9 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QWidget>
-#include <QtGui/qguiapplication_platform.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,9 +86,8 @@ void SetNativeWindowClass(QWidget& window, const char* className) {
     value.push_back('\0');
     value += className;
     value.push_back('\0');
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(id),
-                        XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                        static_cast<uint32_t>(value.size()), value.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(id), XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.data());
     xcb_flush(c);
 }
 

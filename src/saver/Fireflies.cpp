@@ -36,8 +36,7 @@ int32_t UsableSlots(int32_t count) { return std::min(count, kFireflySlots); }
 
 }  // namespace
 
-void TForm1::ScatterFireflies(int32_t count, FireflyPoint* points, int32_t width,
-                              int32_t height) {
+void TForm1::ScatterFireflies(int32_t count, FireflyPoint* points, int32_t width, int32_t height) {
     std::srand(static_cast<unsigned>(CurrentTime()));
     for (int32_t i = 1; i <= UsableSlots(count); ++i) {
         const int32_t x = width != 0 ? std::rand() % width : 0;
@@ -62,8 +61,7 @@ void TForm1::GlowFireflies(int32_t count, const FireflyPoint* points, int32_t& p
     auto channel = [&](bool isLifted) {
         return static_cast<uint32_t>(std::min(isLifted ? lift : base, 255));
     };
-    const TColor colour =
-        RGB(channel(lifted.red), channel(lifted.green), channel(lifted.blue));
+    const TColor colour = RGB(channel(lifted.red), channel(lifted.green), channel(lifted.blue));
 
     TCanvas& canvas = Form1->Image1->Canvas();
     for (int32_t i = 1; i <= UsableSlots(count); ++i) {

@@ -25,8 +25,7 @@ int32_t Wrap(int64_t value, int32_t size, int32_t min, int32_t max) {
 }  // namespace
 
 int32_t TForm1::FindOverlaps(int32_t mover, int32_t x, int32_t y, int32_t w, int32_t h,
-                             int32_t last, int32_t* overlap, const int32_t* xs,
-                             const int32_t* ys) {
+                             int32_t last, int32_t* overlap, const int32_t* xs, const int32_t* ys) {
     int32_t count = 0;
     const int32_t highest = last < kSwimmerSlots - 1 ? last : kSwimmerSlots - 1;
     for (int32_t k = 0; k <= highest; ++k) {

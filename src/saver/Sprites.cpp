@@ -26,8 +26,7 @@ void TForm1::LoadSprites() {
         TImage* mask;
         TImage* colour;
         const char* const* picture;
-    } pairs[] = {{Image2, Image3, raised}, {Image4, Image5, spread},
-                 {Image6, Image7, lowered}};
+    } pairs[] = {{Image2, Image3, raised}, {Image4, Image5, spread}, {Image6, Image7, lowered}};
     for (const auto& pair : pairs) {
         pair.mask->SetVisible(false);
         pair.colour->SetVisible(false);
@@ -41,18 +40,11 @@ void TForm1::DrawSwimmer(int32_t frame, int32_t width, int32_t height, int32_t x
     TImage* mask;
     TImage* colour;
     switch (frame) {
-        case 0:
-            mask = Form1->Image2, colour = Form1->Image3;
-            break;
+        case 0: mask = Form1->Image2, colour = Form1->Image3; break;
         case 1:
-        case 3:
-            mask = Form1->Image4, colour = Form1->Image5;
-            break;
-        case 2:
-            mask = Form1->Image6, colour = Form1->Image7;
-            break;
-        default:
-            return;
+        case 3: mask = Form1->Image4, colour = Form1->Image5; break;
+        case 2: mask = Form1->Image6, colour = Form1->Image7; break;
+        default: return;
     }
     Form1->Image1->Canvas().CopyMasked(x, y, width, height, mask->Canvas(), colour->Canvas());
 }

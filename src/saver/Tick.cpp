@@ -37,7 +37,8 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
     // Every tick of the same second draws the same numbers.
     std::srand(static_cast<unsigned>(CurrentTime()));
 
-    for (int32_t i = 0; i <= LastActiveSwimmer(); ++i) MoveSwimmer(i);
+    for (int32_t i = 0; i <= LastActiveSwimmer(); ++i)
+        MoveSwimmer(i);
 
     if (SpawnOn > 0) {
         Increment(SpawnCount);

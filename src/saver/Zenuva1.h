@@ -26,7 +26,7 @@ TColor SeaColor(int32_t level);
 int32_t SeaLevelOfPhase(int32_t phase);
 
 class TForm1 : public TForm {
-public:
+  public:
     // Components, created with the form.
     TTimer* Timer1;
     TImage* Image1;
@@ -107,7 +107,7 @@ public:
 
     [[noreturn]] void QuitSaver();
 
-private:
+  private:
     void LoadSprites();
 };
 

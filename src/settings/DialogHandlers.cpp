@@ -81,48 +81,22 @@ void TForm2::FormCreate(TObject* /*Sender*/) {
         (this->*check.box)->SetChecked(Form1->*check.flag == 1);
 }
 
-void TForm2::UpDown1Changing(TObject*, bool&) {
-    ArrowChanging(kArrows[0]);
-}
-void TForm2::UpDown2Changing(TObject*, bool&) {
-    ArrowChanging(kArrows[1]);
-}
-void TForm2::UpDown3Changing(TObject*, bool&) {
-    ArrowChanging(kArrows[2]);
-}
-void TForm2::UpDown4Changing(TObject*, bool&) {
-    ArrowChanging(kArrows[3]);
-}
-void TForm2::UpDown5Changing(TObject*, bool&) {
-    ArrowChanging(kArrows[4]);
-}
-void TForm2::UpDown6Changing(TObject*, bool&) {
-    ArrowChanging(kArrows[5]);
-}
+void TForm2::UpDown1Changing(TObject*, bool&) { ArrowChanging(kArrows[0]); }
+void TForm2::UpDown2Changing(TObject*, bool&) { ArrowChanging(kArrows[1]); }
+void TForm2::UpDown3Changing(TObject*, bool&) { ArrowChanging(kArrows[2]); }
+void TForm2::UpDown4Changing(TObject*, bool&) { ArrowChanging(kArrows[3]); }
+void TForm2::UpDown5Changing(TObject*, bool&) { ArrowChanging(kArrows[4]); }
+void TForm2::UpDown6Changing(TObject*, bool&) { ArrowChanging(kArrows[5]); }
 
-void TForm2::CheckBox1Click(TObject*) {
-    CheckBoxClick(kChecks[0]);
-}
-void TForm2::CheckBox2Click(TObject*) {
-    CheckBoxClick(kChecks[1]);
-}
-void TForm2::CheckBox3Click(TObject*) {
-    CheckBoxClick(kChecks[2]);
-}
+void TForm2::CheckBox1Click(TObject*) { CheckBoxClick(kChecks[0]); }
+void TForm2::CheckBox2Click(TObject*) { CheckBoxClick(kChecks[1]); }
+void TForm2::CheckBox3Click(TObject*) { CheckBoxClick(kChecks[2]); }
 
-void TForm2::RadioButton1Click(TObject*) {
-    SelectSwimmer(0);
-}
-void TForm2::RadioButton2Click(TObject*) {
-    SelectSwimmer(1);
-}
-void TForm2::RadioButton3Click(TObject*) {
-    SelectSwimmer(2);
-}
+void TForm2::RadioButton1Click(TObject*) { SelectSwimmer(0); }
+void TForm2::RadioButton2Click(TObject*) { SelectSwimmer(1); }
+void TForm2::RadioButton3Click(TObject*) { SelectSwimmer(2); }
 
-void TForm2::Button1Click(TObject*) {
-    WriteSettings();
-}
+void TForm2::Button1Click(TObject*) { WriteSettings(); }
 
 void TForm2::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift*/) {
     if (Key != VK_MENU) return;

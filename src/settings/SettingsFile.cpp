@@ -33,9 +33,7 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Converts up to eleven decimal integers as "%d" would, one character at a time so
 // that text can arrive in pieces. The first conversion that fails ends the scan:
@@ -100,8 +98,7 @@ class SettingsScanner {
                 // The character that ended the number is where the next conversion starts.
                 if (state_ == State::Space) Step(c);
                 return;
-            case State::Done:
-                return;
+            case State::Done: return;
         }
     }
 

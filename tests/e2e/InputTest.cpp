@@ -78,9 +78,7 @@ struct KeyCase {
     const char* name;
     KeySym key;
 };
-void PrintTo(const KeyCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 // F10 arrives as a system key, as Alt does; the modifiers count as keys of their own.
 const KeyCase kEndingKeys[] = {
@@ -128,9 +126,7 @@ struct PointerCase {
     std::vector<Point> laterMoves;
     bool lastEnds;
 };
-void PrintTo(const PointerCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const PointerCase& c, std::ostream* out) { *out << c.name; }
 
 const PointerCase kPointerCases[] = {
     {"FirstMovementOnlyRecords", {}, false},

@@ -70,9 +70,7 @@ struct CommandLineCase {
     bool runs;
 };
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CommandLineCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
 
 const CommandLineCase kCommandLines[] = {
     {"SlashS", {"/s"}, true},
@@ -108,9 +106,7 @@ struct ForeignWindowCase {
     bool insideFrame;  // reparented into a frame, as a window manager shows windows
     bool saverRuns;
 };
-void PrintTo(const ForeignWindowCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ForeignWindowCase& c, std::ostream* out) { *out << c.name; }
 
 const ForeignWindowCase kForeignWindows[] = {
     {"HiddenDialogClass", {.className = kDialogClass}, false, false},

@@ -107,9 +107,7 @@ struct MemorySample {
     long heap;
 };
 
-MemorySample SampleMemory() {
-    return {ResidentBytes(), HeapInUse()};
-}
+MemorySample SampleMemory() { return {ResidentBytes(), HeapInUse()}; }
 
 class SoakTest : public SceneTest {
   protected:

@@ -52,8 +52,8 @@ TEST(CanvasTest, FillRectExcludesRightAndBottomAndClips) {
         int filled = 0;
         for (int32_t y = 0; y < 6; ++y)
             for (int32_t x = 0; x < 8; ++x) {
-                const bool inside = x >= c.rect.Left && x < c.rect.Right && y >= c.rect.Top &&
-                                    y < c.rect.Bottom;
+                const bool inside =
+                    x >= c.rect.Left && x < c.rect.Right && y >= c.rect.Top && y < c.rect.Bottom;
                 EXPECT_EQ(s.canvas().Pixel(x, y), inside ? clWhite : clBlack) << x << "," << y;
                 filled += s.canvas().Pixel(x, y) == clWhite;
             }
@@ -66,7 +66,8 @@ TEST(CanvasTest, PixelsOffTheSurfaceAreSkipped) {
     for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {4, 0}, {0, 4}, {INT32_MIN, INT32_MAX}})
         s.canvas().SetPixel(x, y, clWhite);
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(s.canvas().Pixel(x, y), clBlack);
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(s.canvas().Pixel(x, y), clBlack);
     EXPECT_TRUE(s.image.PendingChanges().IsEmpty());
 }
 

@@ -51,9 +51,7 @@ struct ClampCase {
     int16_t expected;
 };
 
-void PrintTo(const ClampCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ClampCase& c, std::ostream* out) { *out << c.name; }
 
 class UpDownClampTest : public ControlsTest, public ::testing::WithParamInterface<ClampCase> {};
 
@@ -94,9 +92,7 @@ struct ClickCase {
     std::vector<Step> steps;
 };
 
-void PrintTo(const ClickCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.name; }
 
 class UpDownClickTest : public ControlsTest,
                         public ::testing::WithParamInterface<std::tuple<ClickCase, bool>> {};

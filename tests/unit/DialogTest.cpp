@@ -112,9 +112,7 @@ struct CreationCase {
     std::vector<Shown> shown;
 };
 
-void PrintTo(const CreationCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const CreationCase& c, std::ostream* out) { *out << c.name; }
 
 class DialogCreationTest : public DialogTest, public ::testing::WithParamInterface<CreationCase> {};
 
@@ -159,9 +157,7 @@ struct FlagCase {
     std::array<int32_t, 3> expected;
 };
 
-void PrintTo(const FlagCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const FlagCase& c, std::ostream* out) { *out << c.name; }
 
 class DialogFlagTest : public DialogTest, public ::testing::WithParamInterface<FlagCase> {};
 
@@ -219,9 +215,7 @@ const LagCase kLagCases[] = {
       {btPrev, "1", 0, 1}}},
 };
 
-void PrintTo(const LagCase& c, std::ostream* out) {
-    *out << c.arrow->name;
-}
+void PrintTo(const LagCase& c, std::ostream* out) { *out << c.arrow->name; }
 
 class DialogArrowTest : public DialogTest,
                         public ::testing::WithParamInterface<std::tuple<LagCase, bool>> {};
@@ -351,9 +345,7 @@ struct AltCase {
     Qt::KeyboardModifiers modifiers;
 };
 
-void PrintTo(const AltCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const AltCase& c, std::ostream* out) { *out << c.name; }
 
 class DialogAltTest : public DialogTest, public ::testing::WithParamInterface<AltCase> {};
 
@@ -410,9 +402,7 @@ struct RepaintCase {
     bool repaints;
 };
 
-void PrintTo(const RepaintCase& c, std::ostream* out) {
-    *out << c.name;
-}
+void PrintTo(const RepaintCase& c, std::ostream* out) { *out << c.name; }
 
 class DialogRepaintTest : public DialogTest, public ::testing::WithParamInterface<RepaintCase> {};
 

@@ -11,7 +11,7 @@ namespace {
 constexpr std::time_t kSecond = 1'700'000'000;
 
 class FireflyTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         SetClockForTesting([] { return kSecond; });
@@ -33,9 +33,15 @@ TEST_F(FireflyTest, GlowColoursOfTheWorkedExamples) {
         int32_t level, step;
         TColor byPattern[7];  // patterns 1 to 6, then 7 to 10
     } cases[] = {
-        {1, 5, {0x000A0AFC, 0x000AFC0A, 0x00FC0A0A, 0x000AFCFC, 0x00FC0AFC, 0x00FCFC0A, 0x00FCFCFC}},
-        {13, 1, {0x008282B4, 0x0082B482, 0x00B48282, 0x0082B4B4, 0x00B482B4, 0x00B4B482, 0x00B4B4B4}},
-        {7, 3, {0x004646BA, 0x0046BA46, 0x00BA4646, 0x0046BABA, 0x00BA46BA, 0x00BABA46, 0x00BABABA}},
+        {1,
+         5,
+         {0x000A0AFC, 0x000AFC0A, 0x00FC0A0A, 0x000AFCFC, 0x00FC0AFC, 0x00FCFC0A, 0x00FCFCFC}},
+        {13,
+         1,
+         {0x008282B4, 0x0082B482, 0x00B48282, 0x0082B4B4, 0x00B482B4, 0x00B4B482, 0x00B4B4B4}},
+        {7,
+         3,
+         {0x004646BA, 0x0046BA46, 0x00BA4646, 0x0046BABA, 0x00BA46BA, 0x00BABA46, 0x00BABABA}},
     };
     for (const auto& c : cases)
         for (int32_t pattern = 1; pattern <= 10; ++pattern) {
@@ -145,7 +151,8 @@ TEST_F(FireflyTest, ZeroSizesDrawNoNumberForTheirAxis) {
 TEST_F(FireflyTest, ScattersInTheSameSecondGiveTheSamePlaces) {
     Form1->ScatterFireflies(200, Form1->Fireflies, 32, 24);
     std::vector<std::pair<int32_t, int32_t>> first;
-    for (int i = 1; i <= 200; ++i) first.emplace_back(Form1->Fireflies[i].X, Form1->Fireflies[i].Y);
+    for (int i = 1; i <= 200; ++i)
+        first.emplace_back(Form1->Fireflies[i].X, Form1->Fireflies[i].Y);
     std::rand();  // whatever happened in between
     Form1->ScatterFireflies(200, Form1->Fireflies, 32, 24);
     for (int i = 1; i <= 200; ++i)

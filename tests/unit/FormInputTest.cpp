@@ -73,7 +73,9 @@ TEST(FormInputTest, PointerOverTheImageReachesOnlyTheImage) {
     image.SetWidth(100);
     image.SetHeight(80);
     std::vector<std::pair<int32_t, int32_t>> moves;
-    image.OnMouseMove = [&](TObject*, TShiftState, int32_t x, int32_t y) { moves.emplace_back(x, y); };
+    image.OnMouseMove = [&](TObject*, TShiftState, int32_t x, int32_t y) {
+        moves.emplace_back(x, y);
+    };
     form.Widget()->resize(200, 200);
     form.Widget()->show();
     QWidget* surface = form.Widget()->childAt(10, 10);

@@ -23,14 +23,15 @@ struct InputCase {
 };
 
 class InputTest : public SceneTest, public ::testing::WithParamInterface<InputCase> {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         CreateScene(640, 480, "200\n10\n100\n170\n1\n1\n1\n1\n10\n10\n10\n");
         app_->CreateForm(Form2);
     }
     void TearDown() override {
-        while (CursorDisplayCount() > 0) ShowCursor(false);
+        while (CursorDisplayCount() > 0)
+            ShowCursor(false);
         SceneTest::TearDown();
     }
     static void Apply(Event event, int32_t x, int32_t y) {
@@ -82,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // name, mode, firstMove, startX, startY, event, x, y,
         //     quits, modeAfter, firstMoveAfter, startXAfter, startYAfter, dialogShown
-        InputCase{"WatchingAltOpensTheDialog", -1, 0, kStartX, kStartY, Event::Alt, 0, 0,
-                  false, 1, 0, kStartX, kStartY, true},
+        InputCase{"WatchingAltOpensTheDialog", -1, 0, kStartX, kStartY, Event::Alt, 0, 0, false, 1,
+                  0, kStartX, kStartY, true},
         InputCase{"WatchingLetterQuits", -1, 1, 0, 0, Event::Letter, 0, 0, true},
         InputCase{"WatchingEscapeQuits", -1, 0, kStartX, kStartY, Event::Escape, 0, 0, true},
         InputCase{"FirstMoveOnlyRecords", -1, 1, 0, 0, Event::Move, 639, 479, false, -1, 0, 639,
@@ -92,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                   kStartY - 1, true},
         InputCase{"MoveChangingOnlyXKeepsWatching", -1, 0, kStartX, kStartY, Event::Move, 0,
                   kStartY, false, -1, 0, kStartX, kStartY, false},
-        InputCase{"MoveChangingOnlyYKeepsWatching", -1, 0, kStartX, kStartY, Event::Move,
-                  kStartX, 479, false, -1, 0, kStartX, kStartY, false},
+        InputCase{"MoveChangingOnlyYKeepsWatching", -1, 0, kStartX, kStartY, Event::Move, kStartX,
+                  479, false, -1, 0, kStartX, kStartY, false},
         InputCase{"MoveToTheRecordedPointKeepsWatching", -1, 0, kStartX, kStartY, Event::Move,
                   kStartX, kStartY, false, -1, 0, kStartX, kStartY, false},
         InputCase{"GraceAltOpensTheDialog", 0, 1, kStartX, kStartY, Event::Alt, 0, 0, false, 1, 1,
@@ -105,16 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                   false, -1, 1, kStartX, kStartY, false},
         InputCase{"DialogOpenIgnoresAlt", 1, 1, kStartX, kStartY, Event::Alt, 0, 0, false, 1, 1,
                   kStartX, kStartY, false},
-        InputCase{"DialogOpenIgnoresKeys", 1, 1, kStartX, kStartY, Event::Escape, 0, 0, false, 1,
-                  1, kStartX, kStartY, false},
+        InputCase{"DialogOpenIgnoresKeys", 1, 1, kStartX, kStartY, Event::Escape, 0, 0, false, 1, 1,
+                  kStartX, kStartY, false},
         InputCase{"DialogOpenIgnoresMoves", 1, 0, kStartX, kStartY, Event::Move, 1, 1, false, 1, 0,
                   kStartX, kStartY, false},
         InputCase{"DialogOpenKeepsItsStateWhenASwimmerMoves", 1, 1, kStartX, kStartY,
                   Event::SwimmerMoves, 0, 0, false, 1, 1, kStartX, kStartY, false},
-        InputCase{"PressOnTheWindowGivesGrace", -1, 0, kStartX, kStartY, Event::Press, 5, 5,
-                  false, 0, 0, kStartX, kStartY, false},
-        InputCase{"PressOnTheWindowGivesGraceFromAnyState", 1, 1, kStartX, kStartY, Event::Press,
-                  5, 5, false, 0, 1, kStartX, kStartY, false}),
+        InputCase{"PressOnTheWindowGivesGrace", -1, 0, kStartX, kStartY, Event::Press, 5, 5, false,
+                  0, 0, kStartX, kStartY, false},
+        InputCase{"PressOnTheWindowGivesGraceFromAnyState", 1, 1, kStartX, kStartY, Event::Press, 5,
+                  5, false, 0, 1, kStartX, kStartY, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

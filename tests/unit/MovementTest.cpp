@@ -8,7 +8,7 @@
 namespace {
 
 class MovementTest : public SceneTest {
-protected:
+  protected:
     // Arranges for swimmer i's next move to land exactly on (newX, newY): the
     // random steps of a known seed, less the drift, lead there from the start.
     void AimMove(int32_t i, int64_t newX, int64_t newY, int32_t driftX = 3, int32_t driftY = 4) {
@@ -44,10 +44,20 @@ TEST_F(SceneTest, OverlapsNeedASharedPixelNotATouch) {
     const struct {
         int32_t dx, dy;
         bool overlaps;
-    } cases[] = {{0, 0, true},    {47, 0, true},   {48, 0, false},  {-47, 0, true},
-                 {-48, 0, false}, {0, 63, true},   {0, 64, false},  {0, -63, true},
-                 {0, -64, false}, {47, 63, true},  {47, 64, false}, {-48, -63, false},
-                 {INT32_MAX - 200, 0, false}, {-300, INT32_MIN + 300, false}};
+    } cases[] = {{0, 0, true},
+                 {47, 0, true},
+                 {48, 0, false},
+                 {-47, 0, true},
+                 {-48, 0, false},
+                 {0, 63, true},
+                 {0, 64, false},
+                 {0, -63, true},
+                 {0, -64, false},
+                 {47, 63, true},
+                 {47, 64, false},
+                 {-48, -63, false},
+                 {INT32_MAX - 200, 0, false},
+                 {-300, INT32_MIN + 300, false}};
     for (const auto& c : cases) {
         Form1->PosX[1] = 200 + c.dx;
         Form1->PosY[1] = 200 + c.dy;
@@ -63,7 +73,8 @@ TEST_F(SceneTest, OverlapsNeedASharedPixelNotATouch) {
 
 TEST_F(SceneTest, OverlapsListNeighboursInOrderLeavingOutTheMoverAndTheInactive) {
     CreateScene(640, 480);
-    for (int i = 0; i < 3; ++i) Form1->PosX[i] = Form1->PosY[i] = 100 + i;
+    for (int i = 0; i < 3; ++i)
+        Form1->PosX[i] = Form1->PosY[i] = 100 + i;
     int32_t list[3] = {};
     EXPECT_EQ(Form1->FindOverlaps(1, 100, 100, 48, 64, 2, list, Form1->PosX, Form1->PosY), 1);
     EXPECT_EQ(list[0], 0);
@@ -83,10 +94,9 @@ TEST_F(MovementTest, WrapsAroundTheEdges) {
         int64_t newX, newY;
         int32_t wrappedX, wrappedY;
     } cases[] = {
-        {321, 241, 0, 0},       {322, 100, 0, 100},     {320, 240, 320, 240},
-        {-48, -64, -48, -64},   {-49, -65, 320, 240},   {-50, 100, 320, 100},
-        {0, 0, 0, 0},           {100, -65, 100, 240},   {100, 241, 100, 0},
-        {319, 239, 319, 239},
+        {321, 241, 0, 0},     {322, 100, 0, 100},   {320, 240, 320, 240}, {-48, -64, -48, -64},
+        {-49, -65, 320, 240}, {-50, 100, 320, 100}, {0, 0, 0, 0},         {100, -65, 100, 240},
+        {100, 241, 100, 0},   {319, 239, 319, 239},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.newX) + "," + std::to_string(c.newY));

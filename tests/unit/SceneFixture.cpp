@@ -66,7 +66,8 @@ std::vector<TColor> SceneTest::Snapshot() const {
     std::vector<TColor> pixels;
     pixels.reserve(static_cast<size_t>(canvas.Width()) * canvas.Height());
     for (int32_t y = 0; y < canvas.Height(); ++y)
-        for (int32_t x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.Pixel(x, y));
+        for (int32_t x = 0; x < canvas.Width(); ++x)
+            pixels.push_back(canvas.Pixel(x, y));
     return pixels;
 }
 
@@ -77,7 +78,8 @@ void SceneTest::Restore(const std::vector<TColor>& pixels) {
             canvas.SetPixel(x, y, pixels[static_cast<size_t>(y) * canvas.Width() + x]);
 }
 
-std::vector<std::pair<int32_t, int32_t>> SceneTest::Changed(const std::vector<TColor>& before) const {
+std::vector<std::pair<int32_t, int32_t>> SceneTest::Changed(
+    const std::vector<TColor>& before) const {
     const TCanvas& canvas = Form1->Image1->Canvas();
     std::vector<std::pair<int32_t, int32_t>> changed;
     for (int32_t y = 0; y < canvas.Height(); ++y)

@@ -15,7 +15,7 @@
 #include "Zenuva1.h"
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -17,7 +17,8 @@ TColor Pattern(int32_t x, int32_t y) {
 void PaintPattern() {
     TCanvas& canvas = Form1->Image1->Canvas();
     for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) canvas.SetPixel(x, y, Pattern(x, y));
+        for (int32_t x = 0; x < kW; ++x)
+            canvas.SetPixel(x, y, Pattern(x, y));
 }
 
 TImage* Mask(int32_t picture) {
@@ -113,8 +114,12 @@ TEST_F(SceneTest, LaterSwimmerShowsWholeWhereTwoOverlap) {
 // one-pixel white outline, and creature sizes near the designed ones.
 TEST_F(SceneTest, PicturesKeepTheMaskRuleAndTheirShape) {
     CreateScene(kW, kH);
-    const TColor palette[] = {clBlack,          RGB(0xC0, 0xC0, 0xC0), RGB(0xDF, 0x3F, 0x3F),
-                              RGB(0xFF, 0x7F, 0x3F), RGB(0x3F, 0x5F, 0xBF), RGB(0x5F, 0x7F, 0xBF),
+    const TColor palette[] = {clBlack,
+                              RGB(0xC0, 0xC0, 0xC0),
+                              RGB(0xDF, 0x3F, 0x3F),
+                              RGB(0xFF, 0x7F, 0x3F),
+                              RGB(0x3F, 0x5F, 0xBF),
+                              RGB(0x5F, 0x7F, 0xBF),
                               clWhite};
     const int32_t designedPixels[] = {904, 876, 797};
     for (int32_t p = 0; p < 3; ++p) {

@@ -27,14 +27,15 @@ struct RunCase {
 };
 
 class RunModeTest : public ::testing::TestWithParam<RunCase> {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(configHome_.isValid());
         setenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit().constData(), 1);
         Screen->SetSizeForTesting(320, 200);
     }
     void TearDown() override {
-        while (CursorDisplayCount() < 0) ShowCursor(true);
+        while (CursorDisplayCount() < 0)
+            ShowCursor(true);
         Form1 = nullptr;
         Form2 = nullptr;
         Screen->SetSizeForTesting(0, 0);
@@ -47,7 +48,8 @@ TEST_P(RunModeTest, DecidesWhetherTheSaverRuns) {
     std::vector<std::string> storage{"zenuva"};
     storage.insert(storage.end(), c.args.begin(), c.args.end());
     std::vector<char*> argv;
-    for (std::string& s : storage) argv.push_back(s.data());
+    for (std::string& s : storage)
+        argv.push_back(s.data());
     argv.push_back(nullptr);
     int argc = static_cast<int>(storage.size());
 
@@ -76,20 +78,20 @@ TEST_P(RunModeTest, DecidesWhetherTheSaverRuns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, RunModeTest,
-    ::testing::Values(RunCase{"SlashS", {"/s"}, false, true}, RunCase{"DashS", {"-s"}, false, true},
-                      RunCase{"SlashSWithMore", {"/s", "extra"}, false, true},
-                      RunCase{"NoArgument", {}, false, false},
-                      RunCase{"UpperSlashS", {"/S"}, false, false},
-                      RunCase{"UpperDashS", {"-S"}, false, false},
-                      RunCase{"SwitchWithMore", {"/sx"}, false, false},
-                      RunCase{"SwitchSecond", {"foo", "/s"}, false, false},
-                      RunCase{"Empty", {""}, false, false},
-                      RunCase{"ConfigureMode", {"/c"}, false, false},
-                      RunCase{"RunningCopy", {"/s"}, true, false},
-                      RunCase{"RunningCopyDash", {"-s"}, true, false},
-                      RunCase{"NoSwitchBesideCopy", {"/p"}, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Arguments, RunModeTest,
+                         ::testing::Values(RunCase{"SlashS", {"/s"}, false, true},
+                                           RunCase{"DashS", {"-s"}, false, true},
+                                           RunCase{"SlashSWithMore", {"/s", "extra"}, false, true},
+                                           RunCase{"NoArgument", {}, false, false},
+                                           RunCase{"UpperSlashS", {"/S"}, false, false},
+                                           RunCase{"UpperDashS", {"-S"}, false, false},
+                                           RunCase{"SwitchWithMore", {"/sx"}, false, false},
+                                           RunCase{"SwitchSecond", {"foo", "/s"}, false, false},
+                                           RunCase{"Empty", {""}, false, false},
+                                           RunCase{"ConfigureMode", {"/c"}, false, false},
+                                           RunCase{"RunningCopy", {"/s"}, true, false},
+                                           RunCase{"RunningCopyDash", {"-s"}, true, false},
+                                           RunCase{"NoSwitchBesideCopy", {"/p"}, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

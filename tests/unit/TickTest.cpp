@@ -7,13 +7,14 @@
 namespace {
 
 class TickTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         SetClockForTesting([] { return std::time_t{1'700'000'000}; });
     }
     void Tick(int times = 1) {
-        for (int i = 0; i < times; ++i) Form1->Timer1Timer(Form1->Timer1);
+        for (int i = 0; i < times; ++i)
+            Form1->Timer1Timer(Form1->Timer1);
     }
     // Whether any firefly shows: a pixel in neither the background nor a swimmer box.
     bool FirefliesVisible() const {
@@ -39,13 +40,13 @@ TEST_F(TickTest, DefaultTimeline) {
         int32_t glowStep, spawnCount, seaLevel;
         bool moved, firefliesVisible;
     } timeline[] = {
-        {9, 0, 10, 1, false, false},   // nothing has blinked yet
-        {10, 1, 11, 1, false, true},   // first blink: the fireflies show
-        {11, 1, 12, 1, true, true},    // first move
-        {100, 2, 1, 1, false, true},   // blink back at 1, then the re-scatter's own blink
-        {170, 1, 71, 2, false, true},  // sea step, and a blink in the same tick
-        {200, 4, 100, 2, false, true}, // re-scatter due but waiting for a blink start
-        {260, 2, 1, 2, false, true},   // blink start: the waiting re-scatter and its blink
+        {9, 0, 10, 1, false, false},    // nothing has blinked yet
+        {10, 1, 11, 1, false, true},    // first blink: the fireflies show
+        {11, 1, 12, 1, true, true},     // first move
+        {100, 2, 1, 1, false, true},    // blink back at 1, then the re-scatter's own blink
+        {170, 1, 71, 2, false, true},   // sea step, and a blink in the same tick
+        {200, 4, 100, 2, false, true},  // re-scatter due but waiting for a blink start
+        {260, 2, 1, 2, false, true},    // blink start: the waiting re-scatter and its blink
     };
     int done = 0;
     for (const auto& row : timeline) {
@@ -154,7 +155,8 @@ TEST_F(TickTest, OversizedCountsStayWithinTheSlots) {
     Form1->SeaPeriod = Form1->GlowPeriod = Form1->SpawnPeriod = 0;
     Form1->MovePeriod[0] = Form1->MovePeriod[1] = Form1->MovePeriod[2] = 0;
     Tick(30);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Form1->MoveCount[i], 1) << "swimmer " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Form1->MoveCount[i], 1) << "swimmer " << i;
 }
 
 // Within one second every tick draws the same numbers: a swimmer moving on every

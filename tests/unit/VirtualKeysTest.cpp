@@ -12,14 +12,25 @@ TEST(VirtualKeysTest, MapsKeysToTheirCodes) {
         int qtKey;
         uint16_t code;
     } cases[] = {
-        {Qt::Key_Alt, VK_MENU},       {Qt::Key_A, 'A'},           {Qt::Key_Z, 'Z'},
-        {Qt::Key_0, '0'},             {Qt::Key_Escape, VK_ESCAPE}, {Qt::Key_Return, VK_RETURN},
-        {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Left, VK_LEFT},     {Qt::Key_Down, VK_DOWN},
-        {Qt::Key_Shift, VK_SHIFT},    {Qt::Key_Control, VK_CONTROL}, {Qt::Key_F1, VK_F1},
-        {Qt::Key_F10, VK_F10},        {Qt::Key_F12, 0x7B},         {Qt::Key_Tab, VK_TAB},
+        {Qt::Key_Alt, VK_MENU},
+        {Qt::Key_A, 'A'},
+        {Qt::Key_Z, 'Z'},
+        {Qt::Key_0, '0'},
+        {Qt::Key_Escape, VK_ESCAPE},
+        {Qt::Key_Return, VK_RETURN},
+        {Qt::Key_Enter, VK_RETURN},
+        {Qt::Key_Left, VK_LEFT},
+        {Qt::Key_Down, VK_DOWN},
+        {Qt::Key_Shift, VK_SHIFT},
+        {Qt::Key_Control, VK_CONTROL},
+        {Qt::Key_F1, VK_F1},
+        {Qt::Key_F10, VK_F10},
+        {Qt::Key_F12, 0x7B},
+        {Qt::Key_Tab, VK_TAB},
         {Qt::Key_Space, VK_SPACE},
     };
-    for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromQtKey(c.qtKey), c.code) << c.qtKey;
+    for (const auto& c : cases)
+        EXPECT_EQ(VirtualKeyFromQtKey(c.qtKey), c.code) << c.qtKey;
 }
 
 // Any key press ends the saver but Alt: no other key may ever look like Alt.

@@ -35,13 +35,11 @@ constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
 std::ostream& operator<<(std::ostream& out, const ExitStatus& status) {
     switch (status.kind) {
-        case ExitStatus::kExited:
-            return out << "exit status " << status.value;
+        case ExitStatus::kExited: return out << "exit status " << status.value;
         case ExitStatus::kSignalled:
             return out << "killed by signal " << status.value << " (" << strsignal(status.value)
                        << ")";
-        case ExitStatus::kTimedOut:
-            return out << "still running at the timeout (then killed)";
+        case ExitStatus::kTimedOut: return out << "still running at the timeout (then killed)";
     }
     return out;
 }
@@ -107,9 +105,7 @@ bool ChildProcess::Reap(bool block) {
     return true;
 }
 
-bool ChildProcess::IsRunning() {
-    return !Reap(false);
-}
+bool ChildProcess::IsRunning() { return !Reap(false); }
 
 ExitStatus ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;

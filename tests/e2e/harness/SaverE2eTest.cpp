@@ -15,9 +15,7 @@ void SaverE2eTest::StartServer(ScreenSize size) {
     }
 }
 
-void SaverE2eTest::StopServer() {
-    server_.reset();
-}
+void SaverE2eTest::StopServer() { server_.reset(); }
 
 void SaverE2eTest::SetUp() {
     ASSERT_TRUE(server_) << "no X server for the test: " << serverError_;

@@ -29,12 +29,8 @@ void SendButton(const XSession& x, unsigned int button, bool press) {
 
 }  // namespace
 
-void PressKey(const XSession& x, KeySym key) {
-    SendKey(x, key, true);
-}
-void ReleaseKey(const XSession& x, KeySym key) {
-    SendKey(x, key, false);
-}
+void PressKey(const XSession& x, KeySym key) { SendKey(x, key, true); }
+void ReleaseKey(const XSession& x, KeySym key) { SendKey(x, key, false); }
 
 void TapKey(const XSession& x, KeySym key) {
     PressKey(x, key);
@@ -60,12 +56,8 @@ std::pair<int, int> PointerPosition(const XSession& x) {
     return {rootX, rootY};
 }
 
-void PressButton(const XSession& x, unsigned int button) {
-    SendButton(x, button, true);
-}
-void ReleaseButton(const XSession& x, unsigned int button) {
-    SendButton(x, button, false);
-}
+void PressButton(const XSession& x, unsigned int button) { SendButton(x, button, true); }
+void ReleaseButton(const XSession& x, unsigned int button) { SendButton(x, button, false); }
 
 void ClickButton(const XSession& x, unsigned int button) {
     PressButton(x, button);

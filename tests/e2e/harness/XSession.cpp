@@ -7,9 +7,7 @@
 
 namespace {
 
-int IgnoreError(Display*, XErrorEvent*) {
-    return 0;
-}
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
@@ -19,9 +17,7 @@ XSession::XSession(const std::string& displayName) {
     if (!display_) throw std::runtime_error("cannot open display " + displayName);
 }
 
-XSession::~XSession() {
-    XCloseDisplay(display_);
-}
+XSession::~XSession() { XCloseDisplay(display_); }
 
 ScreenSize XSession::Size() const {
     const int screen = DefaultScreen(display_);
