@@ -8,13 +8,13 @@
 #include "Zenuva2.h"
 
 void TForm1::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift*/) {
-    if (Mode == 1) return;  // the dialog is open
+    if (Mode == ModeDialog) return;
     if (Key == VK_MENU) {
         ShowCursor(true);
         Form2->Show();
         Form2->SetVisible(true);
         Form2->SetKeyPreview(true);
-        Mode = 1;
+        Mode = ModeDialog;
         SavedLastSwimmer = LastSwimmer;
         return;
     }
@@ -23,11 +23,11 @@ void TForm1::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift
 
 void TForm1::FormMouseDown(TObject* /*Sender*/, TMouseButton /*Button*/, TShiftState /*Shift*/,
                            int32_t /*X*/, int32_t /*Y*/) {
-    Mode = 0;
+    Mode = ModeGrace;
 }
 
 void TForm1::Image1MouseMove(TObject* /*Sender*/, TShiftState /*Shift*/, int32_t X, int32_t Y) {
-    if (Mode >= 0) return;  // grace, or the dialog is open
+    if (Mode != ModeWatching) return;
     if (FirstMove == 1) {
         StartMouseX = X;
         StartMouseY = Y;

@@ -72,6 +72,6 @@ void TForm1::MoveSwimmer(int32_t i) {
         DrawSwimmer(Frame[i], SpriteWidth, SpriteHeight, PosX[i], PosY[i]);
     }
 
-    if (Mode == 0) Mode = -1;
+    if (Mode == ModeGrace) Mode = ModeWatching;
     MoveCount[i] = 1;
 }

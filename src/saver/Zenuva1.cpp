@@ -58,7 +58,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     SpawnOn = 1;
     GlowStep = 0;
     GlowPattern = 1;
-    Mode = -1;
+    Mode = ModeWatching;
     RepaintCount = 0;
 
     ReadSettings(FireflyCount, GlowPeriod, SpawnPeriod, SeaPeriod, GlowOn, SpawnOn, SeaCycleOn,

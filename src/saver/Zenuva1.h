@@ -19,6 +19,14 @@ struct FireflyPoint {
 constexpr int32_t kSwimmerSlots = 3;
 constexpr int32_t kFireflySlots = 500;
 
+// The watch states of Mode. Watching: a key or a pointer movement may end the
+// saver. Dialog: the settings dialog is open and the saver ignores its input.
+// Grace: pointer movements are ignored until the next swimmer move; the dialog's
+// closing and a press on the window enter it.
+constexpr int32_t ModeWatching = -1;
+constexpr int32_t ModeGrace = 0;
+constexpr int32_t ModeDialog = 1;
+
 // The sea colour of a level 1 to 13.
 TColor SeaColor(int32_t level);
 // The level a sea phase 1 to 25 shows: up from 1 to 13, then down to 1, so the
@@ -78,7 +86,7 @@ class TForm1 : public TForm {
     int32_t GlowPeriod = 0;
     int32_t GlowStep = 0;
     int32_t GlowPattern = 0;
-    int32_t Mode = 0;
+    int32_t Mode = 0;  // ModeWatching, ModeGrace or ModeDialog
     int32_t FirstMove = 0;
     int32_t SeaCycleOn = 0;
     int32_t GlowOn = 0;

@@ -108,7 +108,7 @@ void TForm2::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift
     Form1->SetKeyPreview(true);
     // The grace state: mouse movements are ignored until the next swimmer move,
     // and the first one after it records a new pointer position.
-    Form1->Mode = 0;
+    Form1->Mode = ModeGrace;
     Form1->FirstMove = 1;
     // Swimmers beyond the new count are never drawn again: clear their pictures.
     if (Form1->LastSwimmer < Form1->SavedLastSwimmer) Form1->PaintSea();

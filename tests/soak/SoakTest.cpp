@@ -169,7 +169,8 @@ class SoakTest : public SceneTest {
         }
         expect(f.DriftX >= 0 && f.DriftX <= 10 && f.DriftY >= 0 && f.DriftY <= 10, "drift",
                f.DriftX, f.DriftY);
-        expect(f.Mode >= -1 && f.Mode <= 1, "mode", f.Mode);
+        expect(f.Mode == ModeWatching || f.Mode == ModeGrace || f.Mode == ModeDialog, "mode",
+               f.Mode);
         expect(f.SeaPhase >= 1 && f.SeaPhase <= 25, "sea phase", f.SeaPhase);
         expect(f.SeaLevel >= 1 && f.SeaLevel <= 13, "sea level", f.SeaLevel);
         // 0 until the first blink, then always one of the nine steps.

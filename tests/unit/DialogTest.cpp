@@ -358,7 +358,7 @@ TEST_P(DialogAltTest, AltClosesTheDialog) {
     ASSERT_TRUE(Form2->Visible());
     EXPECT_EQ(CursorDisplayCount(), hiddenCount + 1);
     EXPECT_EQ(QApplication::activeWindow(), Form2->Widget());
-    EXPECT_EQ(Form1->Mode, 1);
+    EXPECT_EQ(Form1->Mode, ModeDialog);
 
     ClickControl(*Form2->CheckBox1);  // a flag changed on the way
     PressAlt(*Form2, GetParam().modifiers);
@@ -366,7 +366,7 @@ TEST_P(DialogAltTest, AltClosesTheDialog) {
     EXPECT_EQ(CursorDisplayCount(), hiddenCount);
     EXPECT_FALSE(Form2->KeyPreview());
     EXPECT_TRUE(Form1->KeyPreview());
-    EXPECT_EQ(Form1->Mode, 0);
+    EXPECT_EQ(Form1->Mode, ModeGrace);
     EXPECT_EQ(Form1->FirstMove, 1);
     EXPECT_EQ(Form1->SeaCycleOn, -1);
     EXPECT_EQ(QApplication::activeWindow(), Form1->Widget());
@@ -387,7 +387,7 @@ TEST_F(DialogTest, OtherKeysInTheDialogDoNothing) {
         SCOPED_TRACE(key);
         TypeKey(*Form2, key);
         EXPECT_TRUE(Form2->Visible());
-        EXPECT_EQ(Form1->Mode, 1);
+        EXPECT_EQ(Form1->Mode, ModeDialog);
         EXPECT_EQ(CursorDisplayCount(), count);
     }
     EXPECT_EQ(SceneSettings(), before);

@@ -169,7 +169,9 @@ TEST_F(MovementTest, NeighbourOfTheOldBoxOnlyIsNotRedrawn) {
 
 TEST_F(MovementTest, AMoveEndsTheGraceStateOnly) {
     CreateScene(320, 240);
-    for (const auto& [mode, after] : {std::pair{0, -1}, {-1, -1}, {1, 1}}) {
+    for (const auto& [mode, after] : {std::pair{ModeGrace, ModeWatching},
+                                      {ModeWatching, ModeWatching},
+                                      {ModeDialog, ModeDialog}}) {
         Form1->Mode = mode;
         AimMove(0, 150, 120);
         Move(0);
