@@ -9,9 +9,12 @@
 namespace {
 
 constexpr int32_t kMovesPerDrift = 10;
+constexpr int32_t kLongestStep = 10;
+// The wing beat: raised, spread, lowered, spread.
+constexpr int32_t kFramesPerBeat = 4;
 
-// A step of 1 to 10 pixels.
-int32_t RandomStep() { return std::rand() % 10 + 1; }
+// A step of 1 to kLongestStep pixels.
+int32_t RandomStep() { return std::rand() % kLongestStep + 1; }
 
 // Off one edge, onto the other. Not symmetric: past the right or bottom edge the
 // box reappears wholly visible at 0; past the left or top it is parked just
@@ -26,7 +29,7 @@ int32_t Wrap(int64_t value, int32_t size, int32_t min, int32_t max) {
 
 int32_t TForm1::FindOverlaps(int32_t mover, int32_t x, int32_t y, int32_t w, int32_t h,
                              int32_t last, int32_t* overlap, const int32_t* xs, const int32_t* ys) {
-    int32_t count = 0;
+    int32_t lastListed = kNoOverlap;
     const int32_t highest = last < kSwimmerSlots - 1 ? last : kSwimmerSlots - 1;
     for (int32_t k = 0; k <= highest; ++k) {
         if (k == mover) continue;
@@ -34,9 +37,9 @@ int32_t TForm1::FindOverlaps(int32_t mover, int32_t x, int32_t y, int32_t w, int
         // w or h is not overlapping.
         const int64_t dx = int64_t{xs[k]} - x;
         const int64_t dy = int64_t{ys[k]} - y;
-        if (dx < w && -dx < w && dy < h && -dy < h) overlap[count++] = k;
+        if (dx < w && -dx < w && dy < h && -dy < h) overlap[++lastListed] = k;
     }
-    return count - 1;
+    return lastListed;
 }
 
 void TForm1::MoveSwimmer(int32_t i) {
@@ -54,9 +57,9 @@ void TForm1::MoveSwimmer(int32_t i) {
     const int32_t newX = Wrap(int64_t{PosX[i]} + stepX - DriftX, SpriteWidth, MinX, MaxX);
     const int32_t newY = Wrap(int64_t{PosY[i]} + stepY - DriftY, SpriteHeight, MinY, MaxY);
 
-    const int32_t n =
+    const int32_t lastOverlap =
         FindOverlaps(i, newX, newY, SpriteWidth, SpriteHeight, LastSwimmer, Overlap, PosX, PosY);
-    Frame[i] = (Frame[i] + 1) % 4;
+    Frame[i] = (Frame[i] + 1) % kFramesPerBeat;
 
     TCanvas& canvas = Image1->Canvas();
     canvas.Brush.Color = SeaColor(SeaLevel);
@@ -65,8 +68,9 @@ void TForm1::MoveSwimmer(int32_t i) {
     PosX[i] = newX;
     PosY[i] = newY;
 
-    if (n < 0) DrawSwimmer(Frame[i], SpriteWidth, SpriteHeight, PosX[i], PosY[i]);
-    for (int32_t j = 0; j <= n; ++j) {
+    if (lastOverlap == kNoOverlap)
+        DrawSwimmer(Frame[i], SpriteWidth, SpriteHeight, PosX[i], PosY[i]);
+    for (int32_t j = 0; j <= lastOverlap; ++j) {
         const int32_t k = Overlap[j];
         DrawSwimmer(Frame[k], SpriteWidth, SpriteHeight, PosX[k], PosY[k]);
         DrawSwimmer(Frame[i], SpriteWidth, SpriteHeight, PosX[i], PosY[i]);

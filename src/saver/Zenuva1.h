@@ -105,8 +105,12 @@ class TForm1 : public TForm {
     void ScatterFireflies(int32_t count, FireflyPoint* points, int32_t width, int32_t height);
     void GlowFireflies(int32_t count, const FireflyPoint* points, int32_t& pattern, int32_t& step,
                        int32_t seaPhase);
+    // Lists in overlap, in ascending order, the swimmers 0 to last other than the
+    // mover whose w x h box at (xs[k], ys[k]) shares a pixel with the box at (x, y).
+    // Returns the index of the last one listed, kNoOverlap when there is none.
     int32_t FindOverlaps(int32_t mover, int32_t x, int32_t y, int32_t w, int32_t h, int32_t last,
                          int32_t* overlap, const int32_t* xs, const int32_t* ys);
+    static constexpr int32_t kNoOverlap = -1;
 
     // One swimmer's part of the movement phase: count the tick, move when due.
     void MoveSwimmer(int32_t i);

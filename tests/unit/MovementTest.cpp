@@ -64,7 +64,7 @@ TEST_F(SceneTest, OverlapsNeedASharedPixelNotATouch) {
         int32_t list[3] = {-1, -1, -1};
         const int32_t last =
             Form1->FindOverlaps(0, 200, 200, 48, 64, 1, list, Form1->PosX, Form1->PosY);
-        EXPECT_EQ(last, c.overlaps ? 0 : -1) << c.dx << "," << c.dy;
+        EXPECT_EQ(last, c.overlaps ? 0 : TForm1::kNoOverlap) << c.dx << "," << c.dy;
         if (c.overlaps) {
             EXPECT_EQ(list[0], 1);
         }
@@ -80,8 +80,10 @@ TEST_F(SceneTest, OverlapsListNeighboursInOrderLeavingOutTheMoverAndTheInactive)
     EXPECT_EQ(list[0], 0);
     EXPECT_EQ(list[1], 2);
     EXPECT_EQ(Form1->FindOverlaps(1, 100, 100, 48, 64, 1, list, Form1->PosX, Form1->PosY), 0);
-    EXPECT_EQ(Form1->FindOverlaps(0, 100, 100, 48, 64, 0, list, Form1->PosX, Form1->PosY), -1);
-    EXPECT_EQ(Form1->FindOverlaps(0, 100, 100, 48, 64, -1, list, Form1->PosX, Form1->PosY), -1);
+    EXPECT_EQ(Form1->FindOverlaps(0, 100, 100, 48, 64, 0, list, Form1->PosX, Form1->PosY),
+              TForm1::kNoOverlap);
+    EXPECT_EQ(Form1->FindOverlaps(0, 100, 100, 48, 64, -1, list, Form1->PosX, Form1->PosY),
+              TForm1::kNoOverlap);
     // A last swimmer beyond the slots examines the three there are.
     EXPECT_EQ(Form1->FindOverlaps(2, 100, 100, 48, 64, 99, list, Form1->PosX, Form1->PosY), 1);
 }
