@@ -24,7 +24,7 @@ struct TForm2::CheckBinding {
     int32_t TForm1::*flag;
 };
 
-const TForm2::ArrowBinding TForm2::kArrows[6] = {
+const TForm2::ArrowBinding TForm2::kArrows[kArrowCount] = {
     {&TForm2::UpDown1, &TForm2::Edit1,
      [](const TForm2&) -> int32_t& { return Form1->FireflyCount; }, 0},
     {&TForm2::UpDown2, &TForm2::Edit2, [](const TForm2&) -> int32_t& { return Form1->SeaPeriod; },
@@ -39,7 +39,7 @@ const TForm2::ArrowBinding TForm2::kArrows[6] = {
      1},
 };
 
-const TForm2::CheckBinding TForm2::kChecks[3] = {
+const TForm2::CheckBinding TForm2::kChecks[kCheckCount] = {
     {&TForm2::CheckBox1, &TForm1::SeaCycleOn},
     {&TForm2::CheckBox2, &TForm1::GlowOn},
     {&TForm2::CheckBox3, &TForm1::SpawnOn},
@@ -67,30 +67,29 @@ void TForm2::CheckBoxClick(const CheckBinding& check) {
 
 void TForm2::SelectSwimmer(int32_t swimmer) {
     SelectedSwimmer = swimmer;
-    ShowField(kArrows[4]);
+    ShowField(kArrows[kSpeedArrow]);
 }
 
 void TForm2::FormCreate(TObject* /*Sender*/) {
-    for (int i : {0, 1, 2, 3, 5})
-        ShowField(kArrows[i]);
     SelectedSwimmer = 0;
-    ShowField(kArrows[4]);
+    for (const ArrowBinding& arrow : kArrows)
+        ShowField(arrow);
     // The boxes start ticked: clearing one raises its click handler, which turns
     // any flag other than 1 into -1.
     for (const CheckBinding& check : kChecks)
         (this->*check.box)->SetChecked(Form1->*check.flag == 1);
 }
 
-void TForm2::UpDown1Changing(TObject*, bool&) { ArrowChanging(kArrows[0]); }
-void TForm2::UpDown2Changing(TObject*, bool&) { ArrowChanging(kArrows[1]); }
-void TForm2::UpDown3Changing(TObject*, bool&) { ArrowChanging(kArrows[2]); }
-void TForm2::UpDown4Changing(TObject*, bool&) { ArrowChanging(kArrows[3]); }
-void TForm2::UpDown5Changing(TObject*, bool&) { ArrowChanging(kArrows[4]); }
-void TForm2::UpDown6Changing(TObject*, bool&) { ArrowChanging(kArrows[5]); }
+void TForm2::UpDown1Changing(TObject*, bool&) { ArrowChanging(kArrows[kFireflyCountArrow]); }
+void TForm2::UpDown2Changing(TObject*, bool&) { ArrowChanging(kArrows[kSeaPeriodArrow]); }
+void TForm2::UpDown3Changing(TObject*, bool&) { ArrowChanging(kArrows[kGlowPeriodArrow]); }
+void TForm2::UpDown4Changing(TObject*, bool&) { ArrowChanging(kArrows[kSpawnPeriodArrow]); }
+void TForm2::UpDown5Changing(TObject*, bool&) { ArrowChanging(kArrows[kSpeedArrow]); }
+void TForm2::UpDown6Changing(TObject*, bool&) { ArrowChanging(kArrows[kSwimmerCountArrow]); }
 
-void TForm2::CheckBox1Click(TObject*) { CheckBoxClick(kChecks[0]); }
-void TForm2::CheckBox2Click(TObject*) { CheckBoxClick(kChecks[1]); }
-void TForm2::CheckBox3Click(TObject*) { CheckBoxClick(kChecks[2]); }
+void TForm2::CheckBox1Click(TObject*) { CheckBoxClick(kChecks[kSeaCycleCheck]); }
+void TForm2::CheckBox2Click(TObject*) { CheckBoxClick(kChecks[kGlowCheck]); }
+void TForm2::CheckBox3Click(TObject*) { CheckBoxClick(kChecks[kSpawnCheck]); }
 
 void TForm2::RadioButton1Click(TObject*) { SelectSwimmer(0); }
 void TForm2::RadioButton2Click(TObject*) { SelectSwimmer(1); }

@@ -66,8 +66,19 @@ class TForm2 : public TForm {
   private:
     struct ArrowBinding;
     struct CheckBinding;
-    static const ArrowBinding kArrows[6];
-    static const CheckBinding kChecks[3];
+    // The arrow controls and the check boxes, in the order of their bindings.
+    enum Arrow {
+        kFireflyCountArrow,
+        kSeaPeriodArrow,
+        kGlowPeriodArrow,
+        kSpawnPeriodArrow,
+        kSpeedArrow,
+        kSwimmerCountArrow,
+        kArrowCount
+    };
+    enum Check { kSeaCycleCheck, kGlowCheck, kSpawnCheck, kCheckCount };
+    static const ArrowBinding kArrows[kArrowCount];
+    static const CheckBinding kChecks[kCheckCount];
 
     // Puts the field an arrow control edits into its edit box and its position.
     void ShowField(const ArrowBinding& arrow);
