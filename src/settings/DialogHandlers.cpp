@@ -62,7 +62,7 @@ void TForm2::ArrowChanging(const ArrowBinding& arrow) {
 }
 
 void TForm2::CheckBoxClick(const CheckBinding& check) {
-    Form1->*check.flag = (this->*check.box)->Checked() ? 1 : -1;
+    Form1->*check.flag = (this->*check.box)->Checked() ? kSwitchOn : kSwitchOff;
 }
 
 void TForm2::SelectSwimmer(int32_t swimmer) {
@@ -75,9 +75,9 @@ void TForm2::FormCreate(TObject* /*Sender*/) {
     for (const ArrowBinding& arrow : kArrows)
         ShowField(arrow);
     // The boxes start ticked: clearing one raises its click handler, which turns
-    // any flag other than 1 into -1.
+    // any other value of its switch into kSwitchOff.
     for (const CheckBinding& check : kChecks)
-        (this->*check.box)->SetChecked(Form1->*check.flag == 1);
+        (this->*check.box)->SetChecked(Form1->*check.flag == kSwitchOn);
 }
 
 void TForm2::UpDown1Changing(TObject*, bool&) { ArrowChanging(kArrows[kFireflyCountArrow]); }
