@@ -9,10 +9,17 @@
 namespace {
 
 constexpr int32_t kBlinkSteps = 9;
+constexpr int32_t kPeakStep = 5;
+constexpr int32_t kPeakFactor = kPeakStep - 1;
 constexpr int32_t kPatterns = 10;
+constexpr int32_t kFullChannel = 255;
+// A channel the pattern leaves alone is 10 per sea level; a lifted one starts 50
+// above that and rises towards kFullChannel.
+constexpr int32_t kBasePerSeaLevel = 10;
+constexpr int32_t kLiftAboveBase = 50;
 
-// Brightness added per blink step: up to the peak at step 5 and back down.
-int32_t BlinkFactor(int32_t step) { return step <= 5 ? step - 1 : kBlinkSteps - step; }
+// Brightness units added per blink step: up to the peak and back down.
+int32_t BlinkFactor(int32_t step) { return step <= kPeakStep ? step - 1 : kBlinkSteps - step; }
 
 struct LiftedChannels {
     bool red, green, blue;
@@ -50,16 +57,17 @@ void TForm1::GlowFireflies(int32_t count, const FireflyPoint* points, int32_t& p
     step = step + 1;
     if (step > kBlinkSteps) step = 1;
     const int32_t level = SeaLevelOfPhase(seaPhase);
-    const int32_t base = 10 * level;
-    const int32_t bright = base + 50;
+    const int32_t base = kBasePerSeaLevel * level;
+    const int32_t bright = base + kLiftAboveBase;
     if (step == 1) pattern = std::rand() % kPatterns + 1;
 
     const LiftedChannels lifted = ChannelsOfPattern(pattern);
-    // The unit is truncated before it is multiplied: the peak stays below 255.
-    const int32_t unit = (255 - bright) / 4;
+    // The unit is truncated before it is multiplied: the peak stays at or below
+    // kFullChannel.
+    const int32_t unit = (kFullChannel - bright) / kPeakFactor;
     const int32_t lift = bright + BlinkFactor(step) * unit;
     auto channel = [&](bool isLifted) {
-        return static_cast<uint32_t>(std::min(isLifted ? lift : base, 255));
+        return static_cast<uint32_t>(std::min(isLifted ? lift : base, kFullChannel));
     };
     const TColor colour = RGB(channel(lifted.red), channel(lifted.green), channel(lifted.blue));
 

@@ -87,6 +87,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image1->SetWidth(ScreenWidth);
     Image1->SetHeight(ScreenHeight);
 
+    // The starting places: a fifth, a half and five sevenths of the way across
+    // and down, so that the three start apart.
     PosX[0] = ScreenWidth / 5;
     PosY[0] = ScreenHeight / 5;
     PosX[1] = ScreenWidth / 2;

@@ -8,6 +8,9 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
+// The resolution the layout below was designed at; the form scales it to the screen.
+constexpr int32_t kDesignPixelsPerInch = 120;
+
 struct Bounds {
     int32_t left, top, width, height;
 };
@@ -61,7 +64,7 @@ TRadioButton* NewRadioButton(TForm* parent, Bounds b, const char* caption, int32
 }  // namespace
 
 TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
-    SetPixelsPerInch(120);
+    SetPixelsPerInch(kDesignPixelsPerInch);
     SetCaption("設定です");
     SetPosition(548, 132);
     SetClientSize(234, 391);
