@@ -44,7 +44,6 @@ class TControl : public TComponent {
     // The place among the parent's controls when Tab moves the focus; a group box's
     // controls come in the place of the group box.
     void SetTabOrder(int32_t order);
-    int32_t TabOrder() const { return tabOrder_; }
 
     QWidget* Widget() const { return widget_; }
     TForm* Form() const { return form_; }

@@ -45,5 +45,3 @@ void TEdit::SetColor(TColor colour) {
 }
 
 void TEdit::SetAutoSelect(bool on) { Line(Widget())->autoSelect = on; }
-
-bool TEdit::AutoSelect() const { return Line(Widget())->autoSelect; }

@@ -17,7 +17,6 @@ class TEdit : public TControl {
     TColor Color() const { return color_; }
     // On: the whole text is selected when Tab brings the focus to the box.
     void SetAutoSelect(bool on);
-    bool AutoSelect() const;
 
   private:
     TColor color_ = clWhite;

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <stdexcept>
-#include <string>
 
 class Exception : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
-    std::string Message() const { return what(); }
 };

@@ -34,11 +34,9 @@ class TForm : public TComponent {
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetFormStyle(TFormStyle style);
-    TFormStyle FormStyle() const { return formStyle_; }
     void SetColor(TColor colour);
     TColor Color() const { return color_; }
     void SetBorderIcons(TBorderIcons icons);
-    TBorderIcons BorderIcons() const { return borderIcons_; }
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
     // Hiding the active form makes the main form active, as the desktop does when
@@ -50,7 +48,6 @@ class TForm : public TComponent {
     // size and font height, and its controls' bounds, are given in pixels at this
     // resolution and scaled to the screen's; 0 (the default) takes them as they are.
     void SetPixelsPerInch(int32_t designPixelsPerInch);
-    int32_t PixelsPerInch() const { return designPixelsPerInch_; }
     // A length of the layout in screen pixels.
     int32_t ScaleToScreen(int32_t designLength) const;
     // The outer top-left corner on the screen, and the size inside the frame.
