@@ -36,7 +36,6 @@ class SaverE2eTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    XvfbServer& Server() const { return *server_; }
     const std::string& DisplayName() const { return server_->DisplayName(); }
     ScreenSize Screen() const { return server_->Size(); }
     XSession& X() const { return *x_; }

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -37,23 +38,9 @@ void TapKey(const XSession& x, KeySym key) {
     ReleaseKey(x, key);
 }
 
-void TapKey(const XSession& x, const std::string& keyName) {
-    const KeySym key = XStringToKeysym(keyName.c_str());
-    if (key == NoSymbol) throw std::runtime_error("unknown key name " + keyName);
-    TapKey(x, key);
-}
-
 void MovePointer(const XSession& x, int screenX, int screenY) {
     XTestFakeMotionEvent(x.Get(), DefaultScreen(x.Get()), screenX, screenY, CurrentTime);
     x.Sync();
-}
-
-std::pair<int, int> PointerPosition(const XSession& x) {
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, winX = 0, winY = 0;
-    unsigned int mask = 0;
-    XQueryPointer(x.Get(), x.Root(), &root, &child, &rootX, &rootY, &winX, &winY, &mask);
-    return {rootX, rootY};
 }
 
 void PressButton(const XSession& x, unsigned int button) { SendButton(x, button, true); }

@@ -5,9 +5,6 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <string>
-#include <utility>
-
 #include "XSession.h"
 
 // Each call waits until the server has handled the event. Throws
@@ -16,12 +13,9 @@ void PressKey(const XSession& x, KeySym key);
 void ReleaseKey(const XSession& x, KeySym key);
 // Press, then release.
 void TapKey(const XSession& x, KeySym key);
-// By name, as XStringToKeysym knows it: "Escape", "a", "F10", "Alt_L".
-void TapKey(const XSession& x, const std::string& keyName);
 
 // Screen coordinates.
 void MovePointer(const XSession& x, int screenX, int screenY);
-std::pair<int, int> PointerPosition(const XSession& x);
 // Buttons 1 (left), 2 (middle), 3 (right), 4 and 5 (wheel).
 void PressButton(const XSession& x, unsigned int button);
 void ReleaseButton(const XSession& x, unsigned int button);

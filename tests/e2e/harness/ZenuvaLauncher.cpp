@@ -77,13 +77,6 @@ ExitStatus ZenuvaLauncher::Run(const std::vector<std::string>& arguments,
     return Start(arguments).WaitForExit(timeout);
 }
 
-int ZenuvaLauncher::RunningCount() {
-    int count = 0;
-    for (auto& child : children_)
-        count += child->IsRunning() ? 1 : 0;
-    return count;
-}
-
 int ZenuvaLauncher::KillAll() {
     int count = 0;
     for (auto& child : children_)

@@ -39,8 +39,6 @@ class ZenuvaLauncher {
     ZenuvaLauncher(const ZenuvaLauncher&) = delete;
     ZenuvaLauncher& operator=(const ZenuvaLauncher&) = delete;
 
-    // XDG_CONFIG_HOME of the programs started here.
-    const std::filesystem::path& ConfigHome() const { return configHome_; }
     // Where the program reads and saves its settings.
     std::filesystem::path SettingsPath() const;
     // Writes the settings file as the program writes it: one value a line, CR LF.
@@ -55,8 +53,6 @@ class ZenuvaLauncher {
     // timeout is killed and the answer is kTimedOut.
     ExitStatus Run(const std::vector<std::string>& arguments,
                    std::chrono::milliseconds timeout = kDefaultWait);
-    // Programs started here that have not ended yet.
-    int RunningCount();
     // Kills every program still running; returns how many were.
     int KillAll();
     // What the programs printed, stdout and stderr together, in one file.
