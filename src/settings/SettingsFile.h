@@ -1,6 +1,6 @@
 // The settings file: the saver's eleven settings as decimal integers, one per line,
-// each line ended by CR LF, in a fixed order. The file has no header; a file
-// written here reads on the saver's older Windows home and the other way round.
+// each line ended by CR LF, in a fixed order, with no header. The bytes are the
+// same on every system, so a settings file moves between systems as it is.
 #pragma once
 
 #include <cstdint>
