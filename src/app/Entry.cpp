@@ -1,3 +1,5 @@
+// The entry's algorithm: the run mode from the command line, the running copy
+// check, and the start of the saver with its two windows.
 #include "Entry.h"
 
 #include "Application.h"
@@ -12,7 +14,7 @@ int SaverMain() {
         // Exact, case-sensitive comparisons of the whole first argument.
         if (ParamStr(1) == "/s" || ParamStr(1) == "-s") {
             // A running copy keeps its dialog's window, shown or hidden.
-            if (FindWindowA("TForm2", nullptr)) return 0;
+            if (FindWindowA(kDialogWindowClass, nullptr)) return 0;
             ShowCursor(false);
             Application->CreateForm(Form1);
             Application->CreateForm(Form2);

@@ -73,7 +73,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     SetFont("ＭＳ Ｐゴシック", 15);
     // The class is named once the window flags are final: a change of flags may
     // give the window a new native window.
-    SetWindowClassName("TForm2");
+    SetWindowClassName(kDialogWindowClass);
 
     GroupBox1 = NewGroupBox(this, {16, 304, 100, 46}, "海ボタルの数", 0);
     Edit1 = NewEdit(GroupBox1, {24, 20, 48, 17}, clInfoBk, 0);

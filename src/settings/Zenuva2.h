@@ -12,6 +12,9 @@
 #include "GroupBox.h"
 #include "UpDown.h"
 
+// The dialog window's class, by which a new start finds a running copy.
+constexpr const char* kDialogWindowClass = "TForm2";
+
 class TForm2 : public TForm {
   public:
     // Components, created with the form in this order.
