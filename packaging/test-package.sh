@@ -111,12 +111,13 @@ grep -v 'running with root privileges' "$work/lintian.log" || echo "no tags"
 
 step "apt on a system without $font_package"
 # dpkg's status without the font, as a private file; apt only simulates, takes no
-# lock and writes no cache.
+# lock, writes no cache and logs into the scratch folder.
 awk -v pkg="$font_package" 'BEGIN { RS = ""; ORS = "\n\n" } $0 !~ "^Package: " pkg "\n"' \
     /var/lib/dpkg/status >"$work/status"
 apt_private=(-o Dir::State::status="$work/status" -o Debug::NoLocking=1
-    -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
-if ! apt-cache "${apt_private[@]}" policy "$font_package" | grep -q 'Candidate: [0-9]'; then
+    -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o Dir::Log="$work/apt-log")
+font_policy=$(apt-cache "${apt_private[@]}" policy "$font_package")
+if ! grep -q 'Candidate: [0-9]' <<<"$font_policy"; then
     echo "NOTE: apt's package lists do not know $font_package (apt-get update has not run):" \
         "the check that apt pulls it in is left out"
 else
