@@ -1,18 +1,16 @@
 #!/usr/bin/env bash
-# The package test: makes the Debian package of a build tree with CPack, installs
-# it with dpkg, checks that its files are where a desktop looks for them, runs the
-# installed program on a private Xvfb until a key ends it, removes the package and
-# checks that nothing of it is left. Whatever happens, the machine is left as it
-# was found: the package is removed again, the program and the X server are ended
-# by their process ids, and the scratch folder goes.
+# The package test: makes the Debian package of a build tree with CPack, checks its
+# control data and contents, runs lintian on it, checks that apt would pull in the
+# font it depends on, unpacks it into a scratch root and runs the program from
+# there on a private Xvfb until a key ends it.
 #
-# Where a real installation cannot be done (not root) or would touch what is
-# already there (an installed zenuva package, or files at the package's paths),
-# the package is unpacked with dpkg -x into a scratch root instead, the same checks
-# run there, and the test says so.
+# It changes nothing on the machine: no package is installed (apt only simulates,
+# on a private copy of dpkg's status), the program and the X server are ended by
+# their process ids, and everything else happens in a scratch folder that goes at
+# the end.
 #
 #   packaging/test-package.sh <build-dir> <expected-version> [cpack]
-# Exits 77 when dpkg is missing (not a Debian system).
+# Exits 77 when dpkg-deb is missing (not a Debian system).
 set -euo pipefail
 
 [ $# -ge 2 ] || { echo "usage: $0 <build-dir> <expected-version> [cpack]" >&2; exit 2; }
@@ -20,24 +18,16 @@ build=$(cd "$1" && pwd)
 version=$2
 cpack=${3:-cpack}
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+font_package=fonts-ipafont-gothic
 screen_w=1024
 screen_h=768
 
-for tool in dpkg dpkg-deb; do
-    command -v "$tool" >/dev/null || { echo "SKIP: no $tool here"; exit 77; }
-done
-for tool in Xvfb xdotool xwininfo file; do
+command -v dpkg-deb >/dev/null || { echo "SKIP: no dpkg-deb here"; exit 77; }
+for tool in Xvfb xdotool xwininfo file lintian apt-get desktop-file-validate; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
-# Two package tests at once (two build trees) would install the same package:
-# they take turns on a lock held on this script. The programs started here do not
-# inherit it.
-exec 9<"${BASH_SOURCE[0]}"
-flock -w 60 9 || { echo "FAIL: another package test held the lock for a minute" >&2; exit 1; }
-
 work="$(mktemp -d)"
-installed=0
 saver_pid=""
 xvfb_pid=""
 
@@ -45,21 +35,6 @@ step() { echo "== $*"; }
 fail() {
     echo "FAIL: $*" >&2
     exit 1
-}
-
-# dpkg refuses to start while apt or another dpkg holds its lock; wait for it.
-dpkg_locked() {
-    local out
-    for _ in $(seq 60); do
-        if out=$(timeout 120 dpkg "$@" 2>&1 9<&-); then
-            printf '%s\n' "$out"
-            return 0
-        fi
-        grep -qi 'lock' <<<"$out" || break
-        sleep 1
-    done
-    printf '%s\n' "$out" >&2
-    return 1
 }
 
 cleanup() {
@@ -72,10 +47,6 @@ cleanup() {
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
     fi
-    if [ "$installed" = 1 ]; then
-        echo "== removing the package the failed test installed"
-        dpkg_locked -r zenuva >/dev/null || echo "WARNING: dpkg -r zenuva failed; remove it by hand" >&2
-    fi
     rm -rf "$work"
     exit "$status"
 }
@@ -86,7 +57,7 @@ step "building the package with CPack"
 # Every wait here is bounded, well inside CTest's timeout, which kills without a
 # chance to clean up.
 timeout 120 "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$work/cpack" \
-    >"$work/cpack.log" 2>&1 9<&- ||
+    >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 debs=("$work"/cpack/zenuva_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -95,95 +66,89 @@ fi
 deb=${debs[0]}
 echo "$(basename "$deb"), $(du -h "$deb" | cut -f1)"
 
-step "checking the package's control fields"
+step "checking the control data (dpkg-deb -I)"
+dpkg-deb -I "$deb"
 field() { dpkg-deb -f "$deb" "$1"; }
 arch=$(dpkg --print-architecture)
 [ "$(field Package)" = zenuva ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', expected $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture is '$(field Architecture)'"
-[ "$(field Section)" = x11 ] || fail "Section is '$(field Section)'"
 [[ "$(field Maintainer)" =~ ^.+\ \<.+@.+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
-[ -n "$(field Description)" ] || fail "no Description"
-depends=$(field Depends)
-# Computed by dpkg-shlibdeps from what the program links, not written by hand.
-depends_names=$(sed -e 's/ ([^)]*)//g' -e 's/, */\n/g' <<<"$depends")
-for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1; do
-    grep -qxF "$lib" <<<"$depends_names" || fail "Depends lacks $lib: $depends"
+depends_names=$(field Depends | sed -e 's/ ([^)]*)//g' -e 's/, */\n/g')
+# The libraries come from dpkg-shlibdeps reading what the program links; the font
+# is named by hand.
+for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 "$font_package"; do
+    grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $(field Depends)"
 done
-echo "Depends: $depends"
 
-step "checking the package's files"
+step "checking the contents (dpkg-deb -c)"
+dpkg-deb -c "$deb" >"$work/listing"
+# Every entry is root's: a package built by a user must not carry that user's ids.
+awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/listing" ||
+    fail "entries not owned by root/root"
+doc=usr/share/doc/zenuva
 expected_files=(
     usr/bin/zenuva
     usr/share/applications/zenuva.desktop
-    usr/share/doc/zenuva/README.md
-    usr/share/doc/zenuva/docs/images/sprites.png
     usr/share/icons/hicolor/32x32/apps/zenuva.png
+    usr/share/man/man6/zenuva.6.gz
+    "$doc/README.md"
+    "$doc/copyright"
+    "$doc/changelog.Debian.gz"
 )
-# Every entry as a path without the leading "./"; directories end in "/".
-dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./||' -e '/^$/d' >"$work/entries"
-grep -v '/$' "$work/entries" | sort >"$work/files"
+# The files the README links by relative paths come along, at the same paths.
+readme_links=$(grep -o '](\([^):# ]*\))' "$source_dir/README.md" | sed -e 's/^](//' -e 's/)$//' | sort -u)
+for link in $readme_links; do expected_files+=("$doc/$link"); done
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./||' -e '/^$/d' -e '/\/$/d' | sort >"$work/files"
 printf '%s\n' "${expected_files[@]}" | sort >"$work/expected"
 diff -u "$work/expected" "$work/files" || fail "the package holds other files than expected"
-grep '/$' "$work/entries" | sed 's|/$||' >"$work/dirs"
 
-# A real installation only where it changes nothing that was there before.
-mode=dpkg
-why=""
-if [ "$(id -u)" -ne 0 ]; then
-    why="not root"
-elif dpkg-query -W -f='${db:Status-Status}' zenuva 2>/dev/null | grep -qv '^not-installed$'; then
-    why="a zenuva package is installed already"
+step "lintian"
+# lintian's scratch files and any cache go to the scratch folder.
+HOME="$work" TMPDIR="$work" timeout 150 lintian --fail-on error --display-info "$deb" \
+    >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian found errors"; }
+grep -v 'running with root privileges' "$work/lintian.log" || echo "no tags"
+
+step "apt on a system without $font_package"
+# dpkg's status without the font, as a private file; apt only simulates, takes no
+# lock, writes no cache and logs into the scratch folder.
+awk -v pkg="$font_package" 'BEGIN { RS = ""; ORS = "\n\n" } $0 !~ "^Package: " pkg "\n"' \
+    /var/lib/dpkg/status >"$work/status"
+apt_private=(-o Dir::State::status="$work/status" -o Debug::NoLocking=1
+    -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o Dir::Log="$work/apt-log")
+font_policy=$(apt-cache "${apt_private[@]}" policy "$font_package")
+if ! grep -q 'Candidate: [0-9]' <<<"$font_policy"; then
+    echo "NOTE: apt's package lists do not know $font_package (apt-get update has not run):" \
+        "the check that apt pulls it in is left out"
 else
-    for f in "${expected_files[@]}"; do
-        [ -e "/$f" ] && why="/$f exists already" && break
-    done
-fi
-if [ -n "$why" ]; then
-    mode=extract
-    echo "NOTE: $why: unpacking into a scratch root instead of installing"
+    apt-get "${apt_private[@]}" --simulate install "$deb" >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log" >&2; fail "apt-get --simulate install failed"; }
+    grep -E '^Inst ' "$work/apt.log"
+    grep -q "^Inst $font_package " "$work/apt.log" || fail "apt would not install $font_package"
+    grep -q '^Inst zenuva ' "$work/apt.log" || fail "apt would not install zenuva"
 fi
 
-# The folders that exist before: exactly these may exist after the removal.
-while read -r d; do
-    [ -d "/$d" ] && echo "$d"
-done <"$work/dirs" >"$work/dirs-before"
-
-if [ "$mode" = dpkg ]; then
-    step "installing with dpkg -i"
-    installed=1
-    dpkg_locked -i "$deb" >"$work/dpkg-i.log" || { cat "$work/dpkg-i.log" >&2; fail "dpkg -i failed"; }
-    [ "$(dpkg-query -W -f='${db:Status-Abbrev}' zenuva)" = "ii " ] || fail "zenuva is not installed after dpkg -i"
-    prefix=""
-    listed=$(dpkg -L zenuva)
-    for f in "${expected_files[@]}"; do
-        grep -qx "/$f" <<<"$listed" || fail "dpkg -L zenuva does not list /$f"
-    done
-    [ "$(command -v zenuva)" = /usr/bin/zenuva ] || fail "zenuva on PATH is '$(command -v zenuva || true)'"
-else
-    step "unpacking with dpkg -x"
-    prefix="$work/root"
-    dpkg -x "$deb" "$prefix"
-fi
-
-step "checking the installed files"
-program="$prefix/usr/bin/zenuva"
-desktop="$prefix/usr/share/applications/zenuva.desktop"
-icon="$prefix/usr/share/icons/hicolor/32x32/apps/zenuva.png"
-[ -x "$program" ] || fail "$program is not executable"
+step "unpacking into a scratch root (dpkg-deb -x)"
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+program="$root/usr/bin/zenuva"
+desktop="$root/usr/share/applications/zenuva.desktop"
+icon="$root/usr/share/icons/hicolor/32x32/apps/zenuva.png"
 file -b "$program" | grep -q "^ELF .*executable" ||
     fail "$program is not a program: $(file -b "$program")"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
-fi
+[ -x "$program" ] || fail "$program is not executable"
+desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
 # The entry starts the saver by name, and names an icon that the hicolor theme has.
 grep -qx 'Exec=zenuva /s' "$desktop" || fail "the entry's Exec is not 'zenuva /s'"
 grep -qx 'TryExec=zenuva' "$desktop" || fail "the entry's TryExec is not 'zenuva'"
-icon_name=$(sed -n 's/^Icon=//p' "$desktop")
-[ "$icon_name" = zenuva ] || fail "the entry's icon is '$icon_name'"
-[ -f "$icon" ] || fail "no icon at $icon"
+[ "$(sed -n 's/^Icon=//p' "$desktop")" = zenuva ] || fail "the entry's icon is not 'zenuva'"
 file -b "$icon" | grep -q '^PNG image data, 32 x 32' || fail "the icon is $(file -b "$icon")"
-cmp -s "$prefix/usr/share/doc/zenuva/README.md" "$source_dir/README.md" || fail "the README differs"
+cmp -s "$root/$doc/README.md" "$source_dir/README.md" || fail "the README differs"
+for link in $readme_links; do
+    cmp -s "$root/$doc/$link" "$source_dir/$link" || fail "the README's link $link is broken"
+done
+zcat "$root/usr/share/man/man6/zenuva.6.gz" | grep -q '^\.TH ZENUVA 6 ' ||
+    fail "the manual page is not zenuva(6)"
 
 step "running $program /s on a private Xvfb"
 # shellcheck source=scripts/lib/private-xvfb.sh
@@ -194,7 +159,7 @@ chmod 700 "$work/runtime"
 # A settings folder of its own (no settings file: the defaults), on X11 whatever
 # the caller's toolkit settings say.
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" \
-    XDG_RUNTIME_DIR="$work/runtime" "$program" /s >"$work/saver.log" 2>&1 9<&- &
+    XDG_RUNTIME_DIR="$work/runtime" "$program" /s >"$work/saver.log" 2>&1 &
 saver_pid=$!
 
 # A window of the saver's that is viewable, at 0,0 and the size of the screen.
@@ -224,7 +189,20 @@ if [ -z "$window" ]; then
     fail "no full-screen window of the saver within 20 s"
 fi
 echo "full-screen window $window, ${screen_w}x${screen_h}"
-sleep 1
+
+# The key goes to the window with the keyboard focus: the saver's window or one
+# inside it.
+saver_has_focus() {
+    local focus
+    focus=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
+    [ "$focus" = "$window" ] && return 0
+    xwininfo -id "$window" -tree 2>/dev/null | grep -q "^ *$(printf '0x%x' "$focus") "
+}
+for _ in $(seq 100); do
+    saver_has_focus && break
+    sleep 0.1
+done
+saver_has_focus || fail "the saver's window did not get the keyboard focus within 10 s"
 kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself"
 
 xdotool key Escape
@@ -241,21 +219,4 @@ done
 [ -n "$status" ] || { cat "$work/saver.log" >&2; fail "the saver did not end within 10 s of a key press"; }
 [ "$status" -eq 0 ] || { cat "$work/saver.log" >&2; fail "the saver ended with status $status"; }
 echo "ended by a key, status 0"
-
-if [ "$mode" = dpkg ]; then
-    step "removing with dpkg -r"
-    dpkg_locked -r zenuva >"$work/dpkg-r.log" || { cat "$work/dpkg-r.log" >&2; fail "dpkg -r failed"; }
-    installed=0
-    state=$(dpkg-query -W -f='${db:Status-Status}' zenuva 2>/dev/null || echo not-installed)
-    [ "$state" = not-installed ] || fail "zenuva is '$state' after dpkg -r"
-    for f in "${expected_files[@]}"; do
-        [ ! -e "/$f" ] || fail "/$f is still there after dpkg -r"
-    done
-    while read -r d; do
-        [ -d "/$d" ] && echo "$d"
-    done <"$work/dirs" >"$work/dirs-after"
-    diff -u "$work/dirs-before" "$work/dirs-after" || fail "dpkg -r left folders that were not there before"
-    command -v zenuva >/dev/null && fail "zenuva is still on PATH: $(command -v zenuva)"
-fi
-
-echo "PASS ($mode)"
+echo "PASS"

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
-  imagemagick dpkg-dev file desktop-file-utils
+  imagemagick dpkg-dev file desktop-file-utils lintian ccache
 )
 
 missing=()

@@ -1,23 +1,63 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest: the unit
-# tests, the same unit tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the fuzzer, and the end-to-end tests of the real program on Xvfb.
-# Exits non-zero when anything fails.
+# The test command: installs what is missing, then builds and tests each build
+# folder in turn through CTest, and checks at the end that the tests installed or
+# removed no Debian package. Works from any folder; exits non-zero when anything
+# fails.
+#
+#   build/test  the release build with debug information: every test (unit, e2e,
+#               fuzz, soak, package)
+#   build/asan  the unit and soak tests under AddressSanitizer and
+#               UndefinedBehaviorSanitizer
+#
+# Compiles go through ccache when it is there, with paths taken relative to the
+# repository, so that another clone of it hits the same cache.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
 
 bash scripts/install-deps.sh
+packages_before="$(dpkg -l)"
 
-jobs=$(nproc)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/test -j"$jobs"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENUVA_SANITIZE=ON \
-    -DZENUVA_E2E=OFF >/dev/null
-cmake --build build/asan -j"$jobs"
+jobs=2
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 
-status=0
-(cd build/test && ctest --output-on-failure -j"$jobs") || status=1
-# Leak checking stays off: the toolkit keeps caches alive until the process ends.
-(cd build/asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j"$jobs" -L unit) || status=1
-exit $status
+failed=()
+# build_and_test <folder> <build target> <ctest selection> [cmake arguments...]
+#   Configures build/<folder> with the arguments, builds the target and runs the
+#   selected tests ("" for all of them). A failed build or test is recorded and
+#   the next folder goes on.
+build_and_test() {
+  local folder=$1 target=$2 selection=$3
+  shift 3
+  local dir="$root/build/$folder"
+  echo "== build/$folder"
+  # shellcheck disable=SC2086  # the selection is a list of ctest arguments
+  if cmake -S "$root" -B "$dir" -G Ninja "${launcher[@]}" "$@" >/dev/null &&
+    cmake --build "$dir" --target "$target" -j"$jobs" &&
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" $selection; then
+    return 0
+  fi
+  failed+=("build/$folder")
+}
+
+build_and_test test all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# -O1 keeps the sanitized tests fast (the soak test ticks the scene 44000 times)
+# and their stack traces readable.
+build_and_test asan unit_tests "-L unit" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DZENUVA_SANITIZE=ON -DZENUVA_E2E=OFF -DZENUVA_BENCH=OFF
+
+if [ "$packages_before" != "$(dpkg -l)" ]; then
+  echo "FAIL: the tests changed the installed packages:" >&2
+  diff <(echo "$packages_before") <(dpkg -l) >&2 || true
+  failed+=("the installed packages")
+fi
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "FAILED: ${failed[*]}" >&2
+  exit 1
+fi
+echo "All test suites passed."
