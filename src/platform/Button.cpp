@@ -3,19 +3,23 @@
 
 #include <QPushButton>
 
+#include "NativeWindow.h"
+
+class ButtonWindow final : public NativeWidget<QPushButton> {
+    using NativeWidget::NativeWidget;
+};
+
 TButton::TButton(const TControlParent& parent)
-    : TControl(parent, new QPushButton(parent.Container())) {
+    : TControlOf(parent, new ButtonWindow(&parent.Container().Widget())) {
     // Return in a form would press a default button; there is none.
-    static_cast<QPushButton*>(Widget())->setAutoDefault(false);
-    QObject::connect(static_cast<QPushButton*>(Widget()), &QPushButton::clicked, [this] {
+    Native().setAutoDefault(false);
+    QObject::connect(&Native(), &QPushButton::clicked, [this] {
         if (OnClick) OnClick(this);
     });
 }
 
 void TButton::SetCaption(const std::string& caption) {
-    static_cast<QPushButton*>(Widget())->setText(QString::fromStdString(caption));
+    Native().setText(QString::fromStdString(caption));
 }
 
-std::string TButton::Caption() const {
-    return static_cast<QPushButton*>(Widget())->text().toStdString();
-}
+std::string TButton::Caption() const { return Native().text().toStdString(); }

@@ -6,7 +6,9 @@
 
 #include "Control.h"
 
-class TButton : public TControl {
+class ButtonWindow;
+
+class TButton : public TControlOf<ButtonWindow> {
   public:
     explicit TButton(const TControlParent& parent);
 

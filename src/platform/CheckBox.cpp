@@ -5,44 +5,47 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "NativeWindow.h"
+
+class CheckBoxWindow final : public NativeWidget<QCheckBox> {
+    using NativeWidget::NativeWidget;
+};
+
+class RadioButtonWindow final : public NativeWidget<QRadioButton> {
+    using NativeWidget::NativeWidget;
+};
+
 TCheckBox::TCheckBox(const TControlParent& parent)
-    : TControl(parent, new QCheckBox(parent.Container())) {
-    QObject::connect(static_cast<QCheckBox*>(Widget()), &QCheckBox::toggled, [this] {
+    : TControlOf(parent, new CheckBoxWindow(&parent.Container().Widget())) {
+    QObject::connect(&Native(), &QCheckBox::toggled, [this] {
         if (OnClick) OnClick(this);
     });
 }
 
 void TCheckBox::SetCaption(const std::string& caption) {
-    static_cast<QCheckBox*>(Widget())->setText(QString::fromStdString(caption));
+    Native().setText(QString::fromStdString(caption));
 }
 
-std::string TCheckBox::Caption() const {
-    return static_cast<QCheckBox*>(Widget())->text().toStdString();
-}
+std::string TCheckBox::Caption() const { return Native().text().toStdString(); }
 
-void TCheckBox::SetChecked(bool checked) { static_cast<QCheckBox*>(Widget())->setChecked(checked); }
+void TCheckBox::SetChecked(bool checked) { Native().setChecked(checked); }
 
-bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+bool TCheckBox::Checked() const { return Native().isChecked(); }
 
 TRadioButton::TRadioButton(const TControlParent& parent)
-    : TControl(parent, new QRadioButton(parent.Container())) {
+    : TControlOf(parent, new RadioButtonWindow(&parent.Container().Widget())) {
     // Qt makes the radio buttons of one parent exclusive by default.
-    QObject::connect(static_cast<QRadioButton*>(Widget()), &QRadioButton::toggled,
-                     [this](bool checked) {
-                         if (checked && OnClick) OnClick(this);
-                     });
+    QObject::connect(&Native(), &QRadioButton::toggled, [this](bool checked) {
+        if (checked && OnClick) OnClick(this);
+    });
 }
 
 void TRadioButton::SetCaption(const std::string& caption) {
-    static_cast<QRadioButton*>(Widget())->setText(QString::fromStdString(caption));
+    Native().setText(QString::fromStdString(caption));
 }
 
-std::string TRadioButton::Caption() const {
-    return static_cast<QRadioButton*>(Widget())->text().toStdString();
-}
+std::string TRadioButton::Caption() const { return Native().text().toStdString(); }
 
-void TRadioButton::SetChecked(bool checked) {
-    static_cast<QRadioButton*>(Widget())->setChecked(checked);
-}
+void TRadioButton::SetChecked(bool checked) { Native().setChecked(checked); }
 
-bool TRadioButton::Checked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }
+bool TRadioButton::Checked() const { return Native().isChecked(); }

@@ -7,7 +7,10 @@
 
 #include "Control.h"
 
-class TCheckBox : public TControl {
+class CheckBoxWindow;
+class RadioButtonWindow;
+
+class TCheckBox : public TControlOf<CheckBoxWindow> {
   public:
     explicit TCheckBox(const TControlParent& parent);
 
@@ -21,7 +24,7 @@ class TCheckBox : public TControl {
     std::function<void(TObject* sender)> OnClick;
 };
 
-class TRadioButton : public TControl {
+class TRadioButton : public TControlOf<RadioButtonWindow> {
   public:
     explicit TRadioButton(const TControlParent& parent);
 

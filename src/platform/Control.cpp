@@ -9,6 +9,7 @@
 
 #include "Form.h"
 #include "GroupBox.h"
+#include "NativeWindow.h"
 
 namespace {
 
@@ -40,20 +41,20 @@ void ApplyTabOrder(QWidget* window) {
 }  // namespace
 
 TControlParent::TControlParent(TForm* form)
-    : owner_(form), container_(form->Widget()), form_(form) {}
+    : owner_(form), container_(&form->Window()), form_(form) {}
 
 TControlParent::TControlParent(TGroupBox* groupBox)
-    : owner_(groupBox), container_(groupBox->Widget()), form_(groupBox->Form()) {}
+    : owner_(groupBox), container_(&groupBox->Window()), form_(groupBox->Form()) {}
 
-TControl::TControl(const TControlParent& parent, QWidget* widget)
-    : TComponent(parent.Owner()), form_(parent.Form()), widget_(widget) {
-    widget_->setProperty(kTabOrderProperty, tabOrder_);
+TControl::TControl(const TControlParent& parent, NativeWindow* window)
+    : TComponent(parent.Owner()), form_(parent.Form()), window_(window) {
+    window_->Widget().setProperty(kTabOrderProperty, tabOrder_);
 }
 
 TControl::~TControl() {
     // Controls inside this one live in its window: they go first.
     DestroyComponents();
-    delete widget_;
+    delete window_;
 }
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
@@ -65,12 +66,14 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
     // the layout still touch on the screen.
     const int32_t x = form_->ScaleToScreen(left);
     const int32_t y = form_->ScaleToScreen(top);
-    widget_->setGeometry(x, y, form_->ScaleToScreen(left + width) - x,
-                         form_->ScaleToScreen(top + height) - y);
+    window_->Widget().setGeometry(x, y, form_->ScaleToScreen(left + width) - x,
+                                  form_->ScaleToScreen(top + height) - y);
 }
 
 void TControl::SetTabOrder(int32_t order) {
     tabOrder_ = order;
-    widget_->setProperty(kTabOrderProperty, order);
-    ApplyTabOrder(widget_->window());
+    window_->Widget().setProperty(kTabOrderProperty, order);
+    ApplyTabOrder(window_->Widget().window());
 }
+
+QWidget& WidgetOf(const TControl& control) { return control.Window().Widget(); }

@@ -6,7 +6,8 @@
 
 #include "Component.h"
 
-class QWidget;
+// The window of a form or control; each platform layer defines it.
+class NativeWindow;
 class TForm;
 class TGroupBox;
 
@@ -20,13 +21,13 @@ class TControlParent {
 
     TComponent* Owner() const { return owner_; }
     // The window the control's own window goes into.
-    QWidget* Container() const { return container_; }
+    NativeWindow& Container() const { return *container_; }
     // The form whose layout units the control is placed in.
     TForm* Form() const { return form_; }
 
   private:
     TComponent* owner_;
-    QWidget* container_;
+    NativeWindow* container_;
     TForm* form_;
 };
 
@@ -45,20 +46,34 @@ class TControl : public TComponent {
     // controls come in the place of the group box.
     void SetTabOrder(int32_t order);
 
-    QWidget* Widget() const { return widget_; }
+    // The control's own window, for the platform layer.
+    NativeWindow& Window() const { return *window_; }
     TForm* Form() const { return form_; }
 
   protected:
-    // Takes ownership of the widget, which must have been made as a child of
+    // Takes ownership of the window, which must have been made as a child of
     // parent.Container().
-    TControl(const TControlParent& parent, QWidget* widget);
+    TControl(const TControlParent& parent, NativeWindow* window);
 
   private:
     TForm* form_;
-    QWidget* widget_;
+    NativeWindow* window_;
     int32_t left_ = 0;
     int32_t top_ = 0;
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t tabOrder_ = 0;
+};
+
+// A control whose window is of the platform layer's class ControlWindow: the
+// control's own code reaches its window with that type.
+template <class ControlWindow>
+class TControlOf : public TControl {
+  protected:
+    TControlOf(const TControlParent& parent, ControlWindow* window)
+        : TControl(parent, window), native_(window) {}
+    ControlWindow& Native() const { return *native_; }
+
+  private:
+    ControlWindow* native_;
 };

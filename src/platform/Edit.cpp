@@ -4,11 +4,11 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-namespace {
+#include "NativeWindow.h"
 
-class EditWidget final : public QLineEdit {
+class EditWindow final : public NativeWidget<QLineEdit> {
   public:
-    using QLineEdit::QLineEdit;
+    using NativeWidget::NativeWidget;
     bool autoSelect = true;
 
   protected:
@@ -23,25 +23,20 @@ class EditWidget final : public QLineEdit {
     }
 };
 
-EditWidget* Line(QWidget* w) { return static_cast<EditWidget*>(w); }
-
-}  // namespace
-
-TEdit::TEdit(const TControlParent& parent) : TControl(parent, new EditWidget(parent.Container())) {
+TEdit::TEdit(const TControlParent& parent)
+    : TControlOf(parent, new EditWindow(&parent.Container().Widget())) {
     SetColor(color_);
 }
 
-void TEdit::SetText(const std::string& text) {
-    Line(Widget())->setText(QString::fromStdString(text));
-}
+void TEdit::SetText(const std::string& text) { Native().setText(QString::fromStdString(text)); }
 
-std::string TEdit::Text() const { return Line(Widget())->text().toStdString(); }
+std::string TEdit::Text() const { return Native().text().toStdString(); }
 
 void TEdit::SetColor(TColor colour) {
     color_ = colour;
-    QPalette palette = Widget()->palette();
+    QPalette palette = Native().palette();
     palette.setColor(QPalette::Base, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-    Widget()->setPalette(palette);
+    Native().setPalette(palette);
 }
 
-void TEdit::SetAutoSelect(bool on) { Line(Widget())->autoSelect = on; }
+void TEdit::SetAutoSelect(bool on) { Native().autoSelect = on; }

@@ -7,7 +7,9 @@
 #include "Color.h"
 #include "Control.h"
 
-class TEdit : public TControl {
+class EditWindow;
+
+class TEdit : public TControlOf<EditWindow> {
   public:
     explicit TEdit(const TControlParent& parent);
 

@@ -8,9 +8,10 @@
 
 #include "Application.h"
 #include "FontSubstitutes.h"
+#include "NativeWindow.h"
+#include "NativeWindowClass.h"
 #include "ScreenResolution.h"
 #include "VirtualKeys.h"
-#include "WindowClass.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool IsFocusNavigation(const QKeyEvent& e) {
 
 }  // namespace
 
-class FormWindow final : public QWidget {
+class FormWindow final : public NativeWidget<QWidget> {
   public:
     explicit FormWindow(TForm& form) : form_(form) {
         setFocusPolicy(Qt::StrongFocus);
@@ -82,7 +83,9 @@ TForm::~TForm() {
     DestroyComponents();
 }
 
-QWidget* TForm::Widget() const { return &d->window; }
+NativeWindow& TForm::Window() const { return d->window; }
+
+QWidget& WidgetOf(const TForm& form) { return form.Window().Widget(); }
 
 void TForm::SetCaption(const std::string& caption) {
     d->window.setWindowTitle(QString::fromStdString(caption));

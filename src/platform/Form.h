@@ -11,7 +11,7 @@
 #include "Color.h"
 #include "Component.h"
 
-class QWidget;
+class NativeWindow;
 
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -70,8 +70,8 @@ class TForm : public TComponent {
                        int32_t y)>
         OnMouseDown;
 
-    // The window the form's controls live in.
-    QWidget* Widget() const;
+    // The window the form's controls live in, for the platform layer.
+    NativeWindow& Window() const;
 
     // Names the window's class for other programs (on X11 its WM_CLASS), so that a
     // window of this class can be found from another process while it exists,

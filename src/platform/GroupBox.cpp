@@ -4,15 +4,15 @@
 #include <QGroupBox>
 #include <QPainter>
 
-namespace {
+#include "NativeWindow.h"
 
 // The classic desktop's group box: an etched frame whose top line runs through
 // the middle of the caption, so that controls placed a caption's height below the
 // top sit inside the frame. The toolkit's own style draws the frame below the
 // caption instead, across the controls of a layout made for the classic one.
-class GroupBoxWidget final : public QGroupBox {
+class GroupBoxWindow final : public NativeWidget<QGroupBox> {
   public:
-    using QGroupBox::QGroupBox;
+    using NativeWidget::NativeWidget;
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -36,15 +36,11 @@ class GroupBoxWidget final : public QGroupBox {
     }
 };
 
-}  // namespace
-
 TGroupBox::TGroupBox(const TControlParent& parent)
-    : TControl(parent, new GroupBoxWidget(parent.Container())) {}
+    : TControlOf(parent, new GroupBoxWindow(&parent.Container().Widget())) {}
 
 void TGroupBox::SetCaption(const std::string& caption) {
-    static_cast<QGroupBox*>(Widget())->setTitle(QString::fromStdString(caption));
+    Native().setTitle(QString::fromStdString(caption));
 }
 
-std::string TGroupBox::Caption() const {
-    return static_cast<QGroupBox*>(Widget())->title().toStdString();
-}
+std::string TGroupBox::Caption() const { return Native().title().toStdString(); }

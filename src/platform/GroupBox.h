@@ -5,7 +5,9 @@
 
 #include "Control.h"
 
-class TGroupBox : public TControl {
+class GroupBoxWindow;
+
+class TGroupBox : public TControlOf<GroupBoxWindow> {
   public:
     explicit TGroupBox(const TControlParent& parent);
 

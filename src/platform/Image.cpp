@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Form.h"
+#include "NativeWindow.h"
 #include "SharedSurface.h"
 
 namespace {
@@ -129,7 +130,7 @@ struct TImage::Impl {
 };
 
 TImage::TImage(TForm* owner)
-    : TComponent(owner), d(std::make_unique<Impl>(*this, owner ? owner->Widget() : nullptr)) {}
+    : TComponent(owner), d(std::make_unique<Impl>(*this, owner ? &WidgetOf(*owner) : nullptr)) {}
 
 TImage::~TImage() = default;
 

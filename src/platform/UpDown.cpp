@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <tuple>
 
-namespace {
+#include "NativeWindow.h"
 
 // Two arrow buttons splitting the control's width between them. They never take
 // the keyboard focus: the control is worked with the pointer only.
-class UpDownWidget final : public QWidget {
+class UpDownWindow final : public NativeWidget<QWidget> {
   public:
-    UpDownWidget(TUpDown& control, QWidget* parent) : QWidget(parent) {
+    UpDownWindow(TUpDown& control, QWidget* parent) : NativeWidget(parent) {
         for (auto [button, arrow, type] : {std::tuple{&left_, Qt::LeftArrow, btPrev},
                                            std::tuple{&right_, Qt::RightArrow, btNext}}) {
             *button = new QToolButton(this);
@@ -42,10 +42,8 @@ class UpDownWidget final : public QWidget {
     QToolButton* right_ = nullptr;
 };
 
-}  // namespace
-
 TUpDown::TUpDown(const TControlParent& parent)
-    : TControl(parent, new UpDownWidget(*this, parent.Container())) {}
+    : TControlOf(parent, new UpDownWindow(*this, &parent.Container().Widget())) {}
 
 void TUpDown::SetMin(int16_t min) {
     min_ = min;

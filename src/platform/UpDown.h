@@ -17,7 +17,9 @@
 
 enum TUDBtnType { btNext, btPrev };  // the right (increasing) and the left arrow
 
-class TUpDown : public TControl {
+class UpDownWindow;
+
+class TUpDown : public TControlOf<UpDownWindow> {
   public:
     explicit TUpDown(const TControlParent& parent);
 

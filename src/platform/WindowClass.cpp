@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "NativeWindowClass.h"
+
 namespace {
 
 constexpr const char* kClassProperty = "zenuvaWindowClass";

@@ -4,13 +4,7 @@
 
 #include <cstdint>
 
-class QWidget;
-
 using HWND = uintptr_t;
-
-// Gives the widget's native window the class name: on X11 the class half of its
-// WM_CLASS property. The widget keeps the class while hidden.
-void SetNativeWindowClass(QWidget& window, const char* className);
 
 // Looks for a window of the class among all windows of the display, shown or
 // hidden, of any program; the window name is not compared and must be null.

@@ -13,6 +13,7 @@
 #include "CheckBox.h"
 #include "Form.h"
 #include "GroupBox.h"
+#include "NativeWindow.h"
 #include "ScreenResolution.h"
 #include "UpDown.h"
 #include "UserInput.h"
@@ -226,14 +227,14 @@ TEST_F(ControlsTest, ScaledControlsThatTouchStillTouch) {
     auto* right = new TGroupBox(form_.get());
     left->SetBounds(13, 7, 37, 21);
     right->SetBounds(50, 7, 37, 21);
-    EXPECT_EQ(left->Widget()->geometry().right() + 1, right->Widget()->geometry().left());
+    EXPECT_EQ(WidgetOf(*left).geometry().right() + 1, WidgetOf(*right).geometry().left());
     EXPECT_EQ(left->Width(), 37);  // the layout's own units stay as given
-    EXPECT_EQ(form_->Widget()->width(), form_->ScaleToScreen(400));
+    EXPECT_EQ(WidgetOf(*form_).width(), form_->ScaleToScreen(400));
 
     TForm unscaled(nullptr);
     auto* box = new TGroupBox(&unscaled);
     box->SetBounds(13, 7, 37, 21);
-    EXPECT_EQ(box->Widget()->geometry(), QRect(13, 7, 37, 21));
+    EXPECT_EQ(WidgetOf(*box).geometry(), QRect(13, 7, 37, 21));
 }
 
 }  // namespace

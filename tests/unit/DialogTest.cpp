@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Cursor.h"
+#include "NativeWindow.h"
 #include "SceneFixture.h"
 #include "UserInput.h"
 #include "Zenuva2.h"
@@ -357,7 +358,7 @@ TEST_P(DialogAltTest, AltClosesTheDialog) {
     PressAlt(*Form1);
     ASSERT_TRUE(Form2->Visible());
     EXPECT_EQ(CursorDisplayCount(), hiddenCount + 1);
-    EXPECT_EQ(QApplication::activeWindow(), Form2->Widget());
+    EXPECT_EQ(QApplication::activeWindow(), &WidgetOf(*Form2));
     EXPECT_EQ(Form1->Mode, ModeDialog);
 
     ClickControl(*Form2->CheckBox1);  // a flag changed on the way
@@ -369,7 +370,7 @@ TEST_P(DialogAltTest, AltClosesTheDialog) {
     EXPECT_EQ(Form1->Mode, ModeGrace);
     EXPECT_EQ(Form1->FirstMove, 1);
     EXPECT_EQ(Form1->SeaCycleOn, -1);
-    EXPECT_EQ(QApplication::activeWindow(), Form1->Widget());
+    EXPECT_EQ(QApplication::activeWindow(), &WidgetOf(*Form1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modifiers, DialogAltTest,
@@ -465,7 +466,7 @@ TEST_F(DialogTest, ReopenedDialogKeepsItsState) {
 
 TEST_F(DialogTest, WindowIsLaidOutAtTheScreensResolution) {
     StartWithDialogOpen();
-    QWidget* window = Form2->Widget();
+    QWidget* window = &WidgetOf(*Form2);
     EXPECT_EQ(window->windowTitle().toStdString(), "設定です");
     EXPECT_EQ(window->size(), QSize(Form2->ScaleToScreen(234), Form2->ScaleToScreen(391)));
     EXPECT_EQ(window->pos(), QPoint(Form2->ScaleToScreen(548), Form2->ScaleToScreen(132)));
@@ -482,9 +483,10 @@ TEST_F(DialogTest, WindowIsLaidOutAtTheScreensResolution) {
 // caption fits its frame: nothing is clipped or hidden.
 TEST_F(DialogTest, ControlsFitTheirPlaces) {
     StartWithDialogOpen();
-    for (QWidget* parent : {Form2->Widget(), Form2->GroupBox1->Widget(), Form2->GroupBox2->Widget(),
-                            Form2->GroupBox3->Widget(), Form2->GroupBox4->Widget(),
-                            Form2->GroupBox5->Widget(), Form2->GroupBox6->Widget()}) {
+    for (QWidget* parent :
+         {&WidgetOf(*Form2), &WidgetOf(*Form2->GroupBox1), &WidgetOf(*Form2->GroupBox2),
+          &WidgetOf(*Form2->GroupBox3), &WidgetOf(*Form2->GroupBox4), &WidgetOf(*Form2->GroupBox5),
+          &WidgetOf(*Form2->GroupBox6)}) {
         std::vector<QWidget*> children;
         for (QObject* o : parent->children())
             if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) children.push_back(w);
@@ -502,10 +504,10 @@ TEST_F(DialogTest, ControlsFitTheirPlaces) {
     }
     for (TGroupBox* box : {Form2->GroupBox1, Form2->GroupBox2, Form2->GroupBox3, Form2->GroupBox4,
                            Form2->GroupBox5, Form2->GroupBox6}) {
-        const QFontMetrics metrics(box->Widget()->font());
+        const QFontMetrics metrics(WidgetOf(*box).font());
         EXPECT_LT(metrics.height() * 2 / 3 +
                       metrics.horizontalAdvance(QString::fromStdString(box->Caption())),
-                  box->Widget()->width())
+                  WidgetOf(*box).width())
             << box->Caption();
     }
 }
@@ -517,12 +519,12 @@ TEST_F(DialogTest, TabMovesThroughTheControlsInTheirOrder) {
         Form2->CheckBox2, Form2->CheckBox3,    Form2->Edit4,        Form2->Edit5,
         Form2->Button1,   Form2->RadioButton1, Form2->RadioButton2, Form2->RadioButton3,
         Form2->Edit6};
-    QWidget* w = expected.front()->Widget();
+    QWidget* w = &WidgetOf(*expected.front());
     for (size_t i = 1; i < expected.size(); ++i) {
         w = w->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus))
             w = w->nextInFocusChain();
-        EXPECT_EQ(w, expected[i]->Widget()) << "place " << i;
+        EXPECT_EQ(w, &WidgetOf(*expected[i])) << "place " << i;
     }
 }
 

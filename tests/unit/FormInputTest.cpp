@@ -8,6 +8,7 @@
 
 #include "Form.h"
 #include "Image.h"
+#include "NativeWindow.h"
 #include "VirtualKeys.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(FormInputTest, EveryKeyButALoneTabReachesTheHandlerAsItsCode) {
     };
     for (const auto& c : cases) {
         rec.keys.clear();
-        QTest::keyPress(form.Widget(), c.key, c.modifiers);
+        QTest::keyPress(&WidgetOf(form), c.key, c.modifiers);
         EXPECT_EQ(rec.keys, c.codes) << "key " << c.key << " modifiers " << c.modifiers;
     }
 }
@@ -53,10 +54,10 @@ TEST(FormInputTest, EveryKeyButALoneTabReachesTheHandlerAsItsCode) {
 TEST(FormInputTest, KeyPreviewShowsTheFormKeysOfItsControlsOnce) {
     TForm form(nullptr);
     Recorder rec(form);
-    auto* edit = new QLineEdit(form.Widget());
-    form.Widget()->show();
+    auto* edit = new QLineEdit(&WidgetOf(form));
+    WidgetOf(form).show();
     edit->setFocus();
-    ASSERT_EQ(form.Widget()->focusWidget(), edit);
+    ASSERT_EQ(WidgetOf(form).focusWidget(), edit);
 
     QTest::keyClick(edit, Qt::Key_B);
     EXPECT_TRUE(rec.keys.empty());
@@ -76,9 +77,9 @@ TEST(FormInputTest, PointerOverTheImageReachesOnlyTheImage) {
     image.OnMouseMove = [&](TObject*, TShiftState, int32_t x, int32_t y) {
         moves.emplace_back(x, y);
     };
-    form.Widget()->resize(200, 200);
-    form.Widget()->show();
-    QWidget* surface = form.Widget()->childAt(10, 10);
+    WidgetOf(form).resize(200, 200);
+    WidgetOf(form).show();
+    QWidget* surface = WidgetOf(form).childAt(10, 10);
     ASSERT_NE(surface, nullptr);
 
     QTest::mouseMove(surface, QPoint(30, 40));
@@ -89,7 +90,7 @@ TEST(FormInputTest, PointerOverTheImageReachesOnlyTheImage) {
         QTest::mouseClick(surface, button, Qt::NoModifier, QPoint(30, 40));
     EXPECT_TRUE(rec.presses.empty()) << "a press on the image is the image's own";
 
-    QTest::mousePress(form.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+    QTest::mousePress(&WidgetOf(form), Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
     EXPECT_EQ(rec.presses, (std::vector<std::pair<int32_t, int32_t>>{{150, 150}}));
 }
 

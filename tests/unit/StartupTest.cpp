@@ -12,6 +12,7 @@
 #include "Application.h"
 #include "Cursor.h"
 #include "Entry.h"
+#include "NativeWindowClass.h"
 #include "Screen.h"
 #include "WindowClass.h"
 #include "Zenuva1.h"

@@ -1,6 +1,7 @@
 // Input through the test library's window overloads: the event enters where the
 // system's input would, and the toolkit routes it to a widget itself.
 #include "UserInput.h"
+#include "NativeWindow.h"
 
 #include <QApplication>
 #include <QTest>
@@ -18,7 +19,7 @@ QWindow* WindowOf(const QWidget* widget) {
 }  // namespace
 
 void ClickControl(const TControl& control, QPointF at) {
-    QWidget* widget = control.Widget();
+    QWidget* widget = &WidgetOf(control);
     const QPoint point(static_cast<int>(at.x() * widget->width()),
                        static_cast<int>(at.y() * widget->height()));
     QWindow* window = WindowOf(widget);
@@ -32,12 +33,12 @@ void ClickArrow(const TUpDown& arrows, TUDBtnType button) {
 }
 
 void TypeKey(const TForm& form, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QTest::keyClick(WindowOf(form.Widget()), key, modifiers);
+    QTest::keyClick(WindowOf(&WidgetOf(form)), key, modifiers);
     QApplication::processEvents();
 }
 
 void TypeText(const TForm& form, const QString& text) {
     for (const QChar c : text)
-        QTest::keyClick(WindowOf(form.Widget()), c.toLatin1());
+        QTest::keyClick(WindowOf(&WidgetOf(form)), c.toLatin1());
     QApplication::processEvents();
 }
