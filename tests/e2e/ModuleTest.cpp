@@ -156,6 +156,23 @@ TEST_F(ModuleTest, EndsOnSigtermWithNoSharedMemoryLeft) {
     EXPECT_TRUE(freed) << "a shared-memory segment of the module is still there";
 }
 
+// A display that cannot share memory with the module (a remote one, or this
+// Xvfb without the extension) gets the same picture in plain image requests.
+class ModuleWithoutSharedMemoryTest : public ModuleTest {
+  protected:
+    static void SetUpTestSuite() { StartServer({}, {"-extension", "MIT-SHM"}); }
+};
+
+TEST_F(ModuleWithoutSharedMemoryTest, DrawsTheSceneIntoItsWindowAllTheSame) {
+    TestWindow preview(X(), PreviewWindow());
+    ChildProcess& module = StartModuleIn(preview.Id());
+    SceneReading reading;
+    EXPECT_TRUE(WaitForScene(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, reading))
+        << reading.Describe();
+    EXPECT_TRUE(AttachedSegments(module.Pid()).empty());
+    EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
+}
+
 TEST_F(ModuleTest, RefusesToRunWithoutAWindowToDrawIn) {
     MapWatcher mapped(DisplayName());
     const struct {
