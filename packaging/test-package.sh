@@ -74,7 +74,7 @@ cleanup() {
     fi
     if [ "$installed" = 1 ]; then
         echo "== removing the package the failed test installed"
-        dpkg_locked -r zenuva >/dev/null || echo "WARNING: dpkg -r zenuva failed; remove it by hand" >&2
+        dpkg_locked -P zenuva >/dev/null || echo "WARNING: dpkg -P zenuva failed; remove it by hand" >&2
     fi
     rm -rf "$work"
     exit "$status"
@@ -119,6 +119,8 @@ expected_files=(
     usr/share/doc/zenuva/README.md
     usr/share/doc/zenuva/docs/images/sprites.png
     usr/share/icons/hicolor/32x32/apps/zenuva.png
+    usr/libexec/xscreensaver/zenuva
+    usr/share/xscreensaver/config/zenuva.xml
 )
 # Every entry as a path without the leading "./"; directories end in "/".
 dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./||' -e '/^$/d' >"$work/entries"
@@ -149,6 +151,12 @@ while read -r d; do
     [ -d "/$d" ] && echo "$d"
 done <"$work/dirs" >"$work/dirs-before"
 
+# XScreenSaver's system-wide list of display modules, which the package adds the
+# module to and takes it out of again.
+xss_list=/etc/X11/app-defaults/XScreenSaver-nogl
+xss_entry='^[[:space:]]*zenuva --root[[:space:]]*\\n\\$'
+[ -f "$xss_list" ] && cp "$xss_list" "$work/xss-list-before"
+
 if [ "$mode" = dpkg ]; then
     step "installing with dpkg -i"
     installed=1
@@ -160,6 +168,10 @@ if [ "$mode" = dpkg ]; then
         grep -qx "/$f" <<<"$listed" || fail "dpkg -L zenuva does not list /$f"
     done
     [ "$(command -v zenuva)" = /usr/bin/zenuva ] || fail "zenuva on PATH is '$(command -v zenuva || true)'"
+    if [ -f "$xss_list" ]; then
+        [ "$(grep -c "$xss_entry" "$xss_list")" = 1 ] || fail "$xss_list does not list zenuva once"
+        echo "listed in $xss_list"
+    fi
 else
     step "unpacking with dpkg -x"
     prefix="$work/root"
@@ -243,19 +255,22 @@ done
 echo "ended by a key, status 0"
 
 if [ "$mode" = dpkg ]; then
-    step "removing with dpkg -r"
-    dpkg_locked -r zenuva >"$work/dpkg-r.log" || { cat "$work/dpkg-r.log" >&2; fail "dpkg -r failed"; }
+    step "removing with dpkg -P"
+    dpkg_locked -P zenuva >"$work/dpkg-r.log" || { cat "$work/dpkg-r.log" >&2; fail "dpkg -P failed"; }
     installed=0
     state=$(dpkg-query -W -f='${db:Status-Status}' zenuva 2>/dev/null || echo not-installed)
-    [ "$state" = not-installed ] || fail "zenuva is '$state' after dpkg -r"
+    [ "$state" = not-installed ] || fail "zenuva is '$state' after dpkg -P"
     for f in "${expected_files[@]}"; do
-        [ ! -e "/$f" ] || fail "/$f is still there after dpkg -r"
+        [ ! -e "/$f" ] || fail "/$f is still there after dpkg -P"
     done
     while read -r d; do
         [ -d "/$d" ] && echo "$d"
     done <"$work/dirs" >"$work/dirs-after"
-    diff -u "$work/dirs-before" "$work/dirs-after" || fail "dpkg -r left folders that were not there before"
+    diff -u "$work/dirs-before" "$work/dirs-after" || fail "dpkg -P left folders that were not there before"
     command -v zenuva >/dev/null && fail "zenuva is still on PATH: $(command -v zenuva)"
+    if [ -f "$work/xss-list-before" ]; then
+        cmp -s "$work/xss-list-before" "$xss_list" || fail "$xss_list differs after dpkg -P"
+    fi
 fi
 
 echo "PASS ($mode)"
