@@ -34,7 +34,7 @@ void BM_Tick(benchmark::State& state) {
         << (heavy ? kHeavyScene : kDefaultScene);
 
     TApplication application(argc, argv);
-    Screen->SetSizeForTesting(width, height);
+    Screen->SetSize(width, height);
     application.CreateForm(Form1);
     TImage& surface = *Form1->Image1;
     surface.FlushChanges();
@@ -54,7 +54,7 @@ void BM_Tick(benchmark::State& state) {
         static_cast<double>(surface.PixelsSent() - pixelsBefore) * 4 / ticks / 0.060 / 1e6;
     state.SetLabel(heavy ? "heavy" : "default");
     Form1 = nullptr;
-    Screen->SetSizeForTesting(0, 0);
+    Screen->SetSize(0, 0);
 }
 
 BENCHMARK(BM_Tick)

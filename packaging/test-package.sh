@@ -92,6 +92,8 @@ expected_files=(
     usr/share/applications/zenuva.desktop
     usr/share/icons/hicolor/32x32/apps/zenuva.png
     usr/share/man/man6/zenuva.6.gz
+    usr/libexec/xscreensaver/zenuva
+    usr/share/xscreensaver/config/zenuva.xml
     "$doc/README.md"
     "$doc/copyright"
     "$doc/changelog.Debian.gz"
@@ -137,6 +139,7 @@ icon="$root/usr/share/icons/hicolor/32x32/apps/zenuva.png"
 file -b "$program" | grep -q "^ELF .*executable" ||
     fail "$program is not a program: $(file -b "$program")"
 [ -x "$program" ] || fail "$program is not executable"
+[ -x "$root/usr/libexec/xscreensaver/zenuva" ] || fail "the XScreenSaver module is not executable"
 desktop-file-validate "$desktop" || fail "the desktop entry does not validate"
 # The entry starts the saver by name, and names an icon that the hicolor theme has.
 grep -qx 'Exec=zenuva /s' "$desktop" || fail "the entry's Exec is not 'zenuva /s'"
@@ -149,6 +152,25 @@ for link in $readme_links; do
 done
 zcat "$root/usr/share/man/man6/zenuva.6.gz" | grep -q '^\.TH ZENUVA 6 ' ||
     fail "the manual page is not zenuva(6)"
+
+step "the maintainer scripts on a scratch copy of XScreenSaver's list"
+# dpkg hands its root to maintainer scripts as DPKG_ROOT; the scripts edit the
+# list under it, here a copy of the system's, never the real one.
+dpkg-deb -e "$deb" "$work/control"
+list_dir="$root/etc/X11/app-defaults"
+list="$list_dir/XScreenSaver-nogl"
+mkdir -p "$list_dir"
+cp /etc/X11/app-defaults/XScreenSaver-nogl "$list" || fail "XScreenSaver's list is missing"
+cp "$list" "$work/list-before"
+entry='^[[:space:]]*zenuva --root[[:space:]]*\\n\\$'
+for _ in 1 2; do  # configuring twice lists the module once
+    DPKG_ROOT="$root" sh "$work/control/postinst" configure || fail "postinst failed"
+done
+[ "$(grep -c "$entry" "$list")" = 1 ] || fail "postinst does not list the module once"
+sed -n '/^\*programs:/{n;p}' "$list" | grep -q "$entry" || fail "the module is not first in the list"
+DPKG_ROOT="$root" sh "$work/control/postrm" purge || fail "postrm failed"
+cmp -s "$list" "$work/list-before" || fail "postrm does not restore the list byte for byte"
+echo "listed once after configure, the list as before after purge"
 
 step "running $program /s on a private Xvfb"
 # shellcheck source=scripts/lib/private-xvfb.sh

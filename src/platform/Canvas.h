@@ -34,6 +34,9 @@ class TCanvas {
     void CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, const TCanvas& mask,
                     const TCanvas& colour);
 
+    // Row y of the surface, Width() pixels stored as 0xffRRGGBB.
+    const uint32_t* ScanLine(int32_t y) const { return Row(y); }
+
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 

@@ -57,6 +57,11 @@ class ImageWidget final : public QWidget {
         surface.fill(Qt::white);
     }
 
+    void DropSurface() {
+        shared_.reset();
+        surface = QImage();
+    }
+
     // Sends the changes to the screen.
     void Present(const DamageTracker& changes) {
         if (shared_) {
@@ -162,6 +167,14 @@ TCanvas& TImage::Canvas() {
         d->pending.SetBounds({0, 0, d->width, d->height});
     }
     return d->canvas;
+}
+
+void TImage::SetSurfaceSize(int32_t width, int32_t height) {
+    d->widget.DropSurface();
+    d->canvas.Attach(nullptr, 0, 0, 0);
+    d->pending.Clear();
+    SetWidth(width);
+    SetHeight(height);
 }
 
 void TImage::LoadPicture(const char* const* xpm) {

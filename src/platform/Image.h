@@ -32,6 +32,10 @@ class TImage : public TComponent {
 
     TCanvas& Canvas();
 
+    // Gives the image a new size and an empty surface of that size, made at the
+    // next use of the canvas; the old picture and its pending changes go.
+    void SetSurfaceSize(int32_t width, int32_t height);
+
     // Replaces the surface with a picture in XPM form and takes its size.
     void LoadPicture(const char* const* xpm);
 

@@ -14,10 +14,10 @@ QSize DeviceSize() {
 
 TScreen* Screen = &theScreen;
 
-int32_t TScreen::Width() const { return testWidth_ ? testWidth_ : DeviceSize().width(); }
-int32_t TScreen::Height() const { return testHeight_ ? testHeight_ : DeviceSize().height(); }
+int32_t TScreen::Width() const { return width_ ? width_ : DeviceSize().width(); }
+int32_t TScreen::Height() const { return height_ ? height_ : DeviceSize().height(); }
 
-void TScreen::SetSizeForTesting(int32_t width, int32_t height) {
-    testWidth_ = width;
-    testHeight_ = height;
+void TScreen::SetSize(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
 }

@@ -1,4 +1,5 @@
-// The primary screen's size in device pixels.
+// The primary screen's size in device pixels, or the size of the window a program
+// draws into instead of a screen.
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,13 @@ class TScreen {
     int32_t Width() const;
     int32_t Height() const;
 
-    // Tests give the program a screen of their choosing; 0 x 0 restores the real one.
-    void SetSizeForTesting(int32_t width, int32_t height);
+    // Makes the screen this size: a window that stands for the screen (a host's
+    // window, or a test's choice). 0 x 0 restores the real screen's size.
+    void SetSize(int32_t width, int32_t height);
 
   private:
-    int32_t testWidth_ = 0;
-    int32_t testHeight_ = 0;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
 };
 
 extern TScreen* Screen;

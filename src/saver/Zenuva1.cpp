@@ -113,8 +113,10 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
 void TForm1::ReadSettings(int32_t& fireflyCount, int32_t& glowPeriod, int32_t& spawnPeriod,
                           int32_t& seaPeriod, int32_t& glowOn, int32_t& spawnOn,
                           int32_t& seaCycleOn, int32_t& lastSwimmer, int32_t (&movePeriod)[3]) {
-    ReadSettingsFile({fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn, spawnOn, seaCycleOn,
-                      lastSwimmer, movePeriod});
+    const SettingsFields fields{fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
+                                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
+    ReadSettingsFile(fields);
+    if (SettingsOverride) SettingsOverride(fields);
 }
 
 int32_t TForm1::LastActiveSwimmer() const {

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "Color.h"
 #include "Form.h"
 #include "Image.h"
+#include "SettingsFile.h"
 #include "Timer.h"
 
 struct FireflyPoint {
@@ -100,6 +102,10 @@ class TForm1 : public TForm {
     int32_t SavedLastSwimmer = 0;
 
     explicit TForm1(TComponent* Owner);
+
+    // Values given for this run only (a host's command line), laid over the
+    // settings file's as soon as it has been read, before anything is drawn.
+    static inline std::function<void(const SettingsFields&)> SettingsOverride;
 
     void ReadSettings(int32_t& fireflyCount, int32_t& glowPeriod, int32_t& spawnPeriod,
                       int32_t& seaPeriod, int32_t& glowOn, int32_t& spawnOn, int32_t& seaCycleOn,

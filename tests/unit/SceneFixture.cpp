@@ -24,7 +24,7 @@ void SceneTest::TearDown() {
     app_.reset();
     Form1 = nullptr;
     Form2 = nullptr;
-    Screen->SetSizeForTesting(0, 0);
+    Screen->SetSize(0, 0);
     SetClockForTesting({});
 }
 
@@ -35,7 +35,7 @@ void SceneTest::CreateScene(int32_t width, int32_t height,
         std::filesystem::create_directories(folder);
         std::ofstream(folder + "/ZENUVA.DEF", std::ios::binary) << *settings;
     }
-    Screen->SetSizeForTesting(width, height);
+    Screen->SetSize(width, height);
     app_->CreateForm(Form1);
 }
 

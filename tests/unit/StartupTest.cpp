@@ -32,14 +32,14 @@ class RunModeTest : public ::testing::TestWithParam<RunCase> {
     void SetUp() override {
         ASSERT_TRUE(configHome_.isValid());
         setenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit().constData(), 1);
-        Screen->SetSizeForTesting(320, 200);
+        Screen->SetSize(320, 200);
     }
     void TearDown() override {
         while (CursorDisplayCount() < 0)
             ShowCursor(true);
         Form1 = nullptr;
         Form2 = nullptr;
-        Screen->SetSizeForTesting(0, 0);
+        Screen->SetSize(0, 0);
     }
     QTemporaryDir configHome_;
 };

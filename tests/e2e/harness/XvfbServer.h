@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "ScreenSize.h"
@@ -13,7 +14,9 @@ class XvfbServer {
     // Starts Xvfb with one 24-bit screen of the given size and a white root
     // window, so that any part of the screen that a program leaves uncovered
     // shows up as not black. Throws std::runtime_error when it does not come up.
-    explicit XvfbServer(ScreenSize size = {});
+    // More arguments go to Xvfb as they stand ("-extension", "MIT-SHM" to leave
+    // an extension out, say).
+    explicit XvfbServer(ScreenSize size = {}, const std::vector<std::string>& moreArguments = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -56,10 +56,21 @@ std::string ZenuvaBinary() {
     return other && *other ? other : ZENUVA_BINARY;
 }
 
+std::string ZenuvaModuleBinary() {
+    const char* other = std::getenv("ZENUVA_E2E_MODULE");
+    return other && *other ? other : ZENUVA_MODULE_BINARY;
+}
+
 ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {ZenuvaBinary()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return StartProgram(command);
+}
+
+ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& arguments,
+                                           const std::map<std::string, std::string>& environment) {
     ChildOptions options;
-    options.arguments = {ZenuvaBinary()};
-    options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
+    options.arguments = arguments;
     options.environment = {{"DISPLAY", displayName_},
                            {"XDG_CONFIG_HOME", configHome_.string()},
                            {"XDG_RUNTIME_DIR", runtimeDir_.string()},
@@ -67,6 +78,8 @@ ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments) {
     // Nothing of a desktop session around the test may reach the program.
     options.unsetEnvironment = {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
                                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"};
+    for (const auto& [name, value] : environment)
+        options.environment[name] = value;
     options.outputFile = outputFile_.string();
     children_.push_back(std::make_unique<ChildProcess>(options));
     return *children_.back();

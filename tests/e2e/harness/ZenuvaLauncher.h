@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct SaverSettings {
 // The program under test: the build's own zenuva, or the one that the
 // environment variable ZENUVA_E2E_BINARY names (an installed copy, say).
 std::string ZenuvaBinary();
+// The XScreenSaver display module: the build's own, or the one that
+// ZENUVA_E2E_MODULE names.
+std::string ZenuvaModuleBinary();
 
 class ZenuvaLauncher {
   public:
@@ -49,6 +53,10 @@ class ZenuvaLauncher {
     // Starts zenuva with these arguments (argument 0 is added) and leaves it
     // running; the launcher keeps it and kills it at the end if need be.
     ChildProcess& Start(const std::vector<std::string>& arguments);
+    // Starts any program (argument 0 is its path) the same way, with more
+    // environment on top: the display module, or a host such as XScreenSaver.
+    ChildProcess& StartProgram(const std::vector<std::string>& arguments,
+                               const std::map<std::string, std::string>& environment = {});
     // Starts zenuva and waits for its exit; a program still running at the
     // timeout is killed and the answer is kTimedOut.
     ExitStatus Run(const std::vector<std::string>& arguments,

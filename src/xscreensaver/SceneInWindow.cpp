@@ -1,0 +1,109 @@
+#include "SceneInWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Application.h"
+#include "Zenuva1.h"
+
+namespace {
+
+constexpr uint8_t kEventTypeMask = 0x7F;  // without the bit of a sent event
+
+}  // namespace
+
+void FitSceneToSize(TForm1& scene, int32_t width, int32_t height) {
+    scene.ScreenWidth = width;
+    scene.ScreenHeight = height;
+    scene.MaxX = width;
+    scene.MaxY = height;
+    scene.Image1->SetSurfaceSize(width, height);
+    scene.PaintSea();
+    for (int32_t i = 0; i <= scene.LastActiveSwimmer(); ++i)
+        scene.DrawSwimmer(scene.Frame[i], scene.SpriteWidth, scene.SpriteHeight, scene.PosX[i],
+                          scene.PosY[i]);
+    scene.ScatterFireflies(scene.FireflyCount, scene.Fireflies, width, height);
+}
+
+SceneInWindow::SceneInWindow(xcb_connection_t* connection, const TargetWindow& window,
+                             TForm1& scene)
+    : connection_(connection),
+      window_(window),
+      scene_(scene),
+      presenter_(connection, window.id, *FormatOf(connection, window.depth, window.visual).format,
+                 window.rootDepth),
+      notifier_(xcb_get_file_descriptor(connection), QSocketNotifier::Read) {
+    // Only the window's own changes: the host owns keyboard and pointer.
+    const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, window_.id, XCB_CW_EVENT_MASK, &events);
+    presenter_.SetSize(window_.width, window_.height);
+    presenter_.PresentAll(scene_.Image1->Canvas());
+
+    const auto tick = scene_.Timer1->OnTimer;
+    scene_.Timer1->OnTimer = [this, tick](TObject* sender) {
+        tick(sender);
+        PresentTick();
+    };
+    QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { HandleEvents(); });
+}
+
+void SceneInWindow::PresentTick() {
+    TImage& image = *scene_.Image1;
+    presenter_.Present(image.Canvas(), image.PendingChanges());
+    image.FlushChanges();
+    // Replies read meanwhile may have brought events along.
+    HandleEvents();
+}
+
+void SceneInWindow::HandleEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        HandleEvent(*event);
+        std::free(event);
+    }
+    if (xcb_connection_has_error(connection_)) End(1, "the connection to the X display was lost");
+}
+
+void SceneInWindow::HandleEvent(const xcb_generic_event_t& event) {
+    switch (event.response_type & kEventTypeMask) {
+        case 0: {
+            const auto& error = reinterpret_cast<const xcb_generic_error_t&>(event);
+            // Drawing into a window that has just gone: the host is ending us.
+            if (error.error_code == XCB_WINDOW || error.error_code == XCB_DRAWABLE) End(0, nullptr);
+            std::fprintf(stderr, "zenuva: X error %u (request %u.%u)\n", error.error_code,
+                         error.major_code, error.minor_code);
+            End(1, nullptr);
+        }
+        case XCB_EXPOSE: {
+            const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
+            if (expose.window == window_.id && expose.count == 0)
+                presenter_.PresentAll(scene_.Image1->Canvas());
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+            if (configure.window == window_.id) Resize(configure.width, configure.height);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            const auto& destroy = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+            if (destroy.window == window_.id) End(0, nullptr);
+            break;
+        }
+        default: break;
+    }
+}
+
+void SceneInWindow::Resize(int32_t width, int32_t height) {
+    if (width == window_.width && height == window_.height) return;
+    window_.width = width;
+    window_.height = height;
+    FitSceneToSize(scene_, width, height);
+    scene_.Image1->FlushChanges();
+    presenter_.SetSize(width, height);
+    presenter_.PresentAll(scene_.Image1->Canvas());
+}
+
+void SceneInWindow::End(int status, const char* message) {
+    if (message) std::fprintf(stderr, "zenuva: %s\n", message);
+    TerminateProcess(status);
+}

@@ -1,0 +1,39 @@
+// The saver's scene running in a window of another program: the scene window
+// itself is never shown; after each tick its changes go to the target window,
+// an exposure sends the whole picture again, a new window size lays the scene
+// out afresh, and the window's end ends the module.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QSocketNotifier>
+#include <memory>
+
+#include "TargetWindow.h"
+#include "WindowPresenter.h"
+
+class TForm1;
+
+class SceneInWindow {
+  public:
+    // The scene must be made already, at the window's size.
+    SceneInWindow(xcb_connection_t* connection, const TargetWindow& window, TForm1& scene);
+
+  private:
+    void PresentTick();
+    void HandleEvents();
+    void HandleEvent(const xcb_generic_event_t& event);
+    void Resize(int32_t width, int32_t height);
+    [[noreturn]] void End(int status, const char* message);
+
+    xcb_connection_t* connection_;
+    TargetWindow window_;
+    TForm1& scene_;
+    WindowPresenter presenter_;
+    QSocketNotifier notifier_;
+};
+
+// Lays a running scene out for a new size: the bounds the swimmers wrap at, a
+// surface of that size in the sea's current shade with the swimmers on it, and
+// the fireflies scattered over all of it.
+void FitSceneToSize(TForm1& scene, int32_t width, int32_t height);

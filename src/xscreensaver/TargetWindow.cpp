@@ -1,0 +1,42 @@
+#include "TargetWindow.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Replies from xcb are malloc'ed.
+template <class Reply>
+using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
+
+}  // namespace
+
+WindowChoice ChooseWindow(const ModuleOptions& options, const char* hostWindowVariable) {
+    if (options.windowId) return {options.windowId, {}};
+    if (hostWindowVariable && *hostWindowVariable) {
+        if (const auto id = ParseWindowId(hostWindowVariable)) return {id, {}};
+        return {
+            {},
+            std::string("XSCREENSAVER_WINDOW=\"") + hostWindowVariable + "\" is not a window id"};
+    }
+    if (options.root) return {0u, {}};
+    return {{},
+            "no window to draw in: give --window-id ID or --root, or choose it in XScreenSaver"};
+}
+
+std::optional<TargetWindow> QueryWindow(xcb_connection_t* c, xcb_window_t id) {
+    const auto geometryCookie = xcb_get_geometry(c, id);
+    const auto attributesCookie = xcb_get_window_attributes(c, id);
+    ReplyPointer<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, nullptr), &std::free);
+    ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &std::free);
+    if (!geometry || !attributes) return {};
+
+    TargetWindow window{
+        id, geometry->width, geometry->height, geometry->depth, attributes->visual, false};
+    for (auto s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
+        if (s.data->root == geometry->root)
+            window.rootDepth = s.data->root_depth == geometry->depth;
+    return window;
+}

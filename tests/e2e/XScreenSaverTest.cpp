@@ -1,0 +1,147 @@
+// The display module under the real XScreenSaver daemon, as a user who chose
+// Zenuva in its settings has it: activated, the screen shows the sea with a
+// swimmer and fireflies; a key ends it, the module with it, and the screen is back.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ModuleScene.h"
+#include "SaverE2eTest.h"
+
+namespace {
+
+// Where the module lives is XScreenSaver's business; the test names the build's.
+std::string ProgramsLine() {
+    return "\"Zenuva\" " + ZenuvaModuleBinary() +
+           " --root --sea-period 1 --glow-period 1 --fireflies 500 --swimmer1-period 100";
+}
+
+// A user's settings that choose the one module, with no fade, splash or lock in
+// the way, and no blanking of its own before the test asks for it.
+void WriteUserSettings(const std::filesystem::path& home) {
+    std::ofstream out(home / ".xscreensaver");
+    out << "timeout: 1:00:00\n"
+           "lock: False\n"
+           "fade: False\n"
+           "unfade: False\n"
+           "splash: False\n"
+           "dpmsEnabled: False\n"
+           "mode: one\n"
+           "selected: 0\n"
+           "programs: "
+        << ProgramsLine() << " \\n\\\n\n";
+}
+
+// XScreenSaver runs no display module as root: under root the test runs the
+// daemon as the unprivileged user nobody, in a home folder that user owns.
+constexpr uid_t kNobody = 65534;
+
+class HostHome {
+  public:
+    HostHome() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zenuva-xss-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+        folder_ = pattern;
+        home_ = folder_ / "home";
+        std::filesystem::create_directories(home_ / "config");
+        if (AsRoot()) {
+            std::filesystem::permissions(
+                folder_, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+            for (const auto& path : {home_, home_ / "config"})
+                if (chown(path.c_str(), kNobody, kNobody) != 0)
+                    throw std::runtime_error("cannot hand " + path.string() + " to nobody");
+        }
+    }
+    ~HostHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::filesystem::path& Path() const { return home_; }
+    std::map<std::string, std::string> Environment() const {
+        return {{"HOME", home_.string()}, {"XDG_CONFIG_HOME", (home_ / "config").string()}};
+    }
+    // The command, as the user the daemon runs as.
+    static std::vector<std::string> AsHostUser(std::vector<std::string> command) {
+        if (!AsRoot()) return command;
+        std::vector<std::string> prefixed = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+        prefixed.insert(prefixed.end(), command.begin(), command.end());
+        return prefixed;
+    }
+
+  private:
+    static bool AsRoot() { return geteuid() == 0; }
+    std::filesystem::path folder_;
+    std::filesystem::path home_;
+};
+
+// Module processes on this test's display: their command line names the module.
+int ModulesRunning(const std::string& displayName) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::string command;
+        std::getline(cmdline, command, '\0');
+        if (command != ZenuvaModuleBinary()) continue;
+        std::ifstream environ(entry.path() / "environ");
+        for (std::string variable; std::getline(environ, variable, '\0');)
+            if (variable == "DISPLAY=" + displayName) ++count;
+    }
+    return count;
+}
+
+using XScreenSaverTest = SaverE2eTest;
+
+TEST_F(XScreenSaverTest, ShowsTheSceneWhenActivatedAndAKeyEndsIt) {
+    const HostHome home;
+    WriteUserSettings(home.Path());
+    const auto environment = home.Environment();
+    const auto command = [&](const std::string& what) {
+        return Launcher()
+                   .StartProgram({"/usr/bin/xscreensaver-command", what}, environment)
+                   .WaitForExit(kDefaultWait) == ExitStatus::Code(0);
+    };
+    const Image before = TakeScreenshot(X());
+
+    ChildProcess& daemon = Launcher().StartProgram(
+        HostHome::AsHostUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
+    // The daemon ends its helpers itself only when asked to exit.
+    struct EndDaemon {
+        std::function<void()> end;
+        ~EndDaemon() { end(); }
+    } endDaemon{[&] {
+        command("-exit");
+        daemon.WaitForExit(kDefaultWait);
+    }};
+    // It answers commands once it has started.
+    ASSERT_TRUE(WaitUntil([&] { return command("-activate"); }, kDefaultWait, 200ms))
+        << Launcher().Output();
+
+    SceneReading reading;
+    const bool shown = WaitUntil([&] {
+        const Image screen = TakeScreenshot(X());
+        reading = ReadScene(screen, Screen().width / 5, Screen().height / 5);
+        return ShowsScene(screen, reading);
+    });
+    EXPECT_TRUE(shown) << reading.Describe() << "; " << SaveArtifact(TakeScreenshot(X()), "active");
+
+    // XScreenSaver ignores input for a moment after it blanks: the key comes
+    // again until the screen is back.
+    const bool restored = WaitUntil([&] {
+        TapKey(X(), "space");
+        return WaitUntil([&] { return TakeScreenshot(X()) == before; }, 1s);
+    });
+    EXPECT_TRUE(restored) << SaveArtifact(TakeScreenshot(X()), "after-key");
+    EXPECT_TRUE(WaitUntil([&] { return ModulesRunning(DisplayName()) == 0; }))
+        << "the module still runs after the key";
+}
+
+}  // namespace
