@@ -7,9 +7,9 @@
 #include <iostream>
 #include <sstream>
 
-void SaverE2eTest::StartServer(ScreenSize size) {
+void SaverE2eTest::StartServer(ScreenSize size, const std::vector<std::string>& serverArguments) {
     try {
-        server_ = std::make_unique<XvfbServer>(size);
+        server_ = std::make_unique<XvfbServer>(size, serverArguments);
     } catch (const std::exception& e) {
         serverError_ = e.what();
     }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "Image.h"
@@ -30,7 +31,7 @@ class SaverE2eTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { StartServer({}); }
     static void TearDownTestSuite() { StopServer(); }
-    static void StartServer(ScreenSize size);
+    static void StartServer(ScreenSize size, const std::vector<std::string>& serverArguments = {});
     static void StopServer();
 
     void SetUp() override;

@@ -45,7 +45,8 @@ std::string ReadDisplayNumber(int fd, ChildProcess& server) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(ScreenSize size) : size_(size) {
+XvfbServer::XvfbServer(ScreenSize size, const std::vector<std::string>& extraArguments)
+    : size_(size) {
     char logTemplate[] = "/tmp/zenuva-xvfb-XXXXXX.log";
     const int logFd = mkstemps(logTemplate, 4);
     if (logFd >= 0) close(logFd);
@@ -69,6 +70,7 @@ XvfbServer::XvfbServer(ScreenSize size) : size_(size) {
                          "-noreset",
                          "-nolisten",
                          "tcp"};
+    options.arguments.insert(options.arguments.end(), extraArguments.begin(), extraArguments.end());
     options.outputFile = logFile_;
     process_ = std::make_unique<ChildProcess>(options);
     close(pipeFds[1]);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "ScreenSize.h"
@@ -12,8 +13,10 @@ class XvfbServer {
   public:
     // Starts Xvfb with one 24-bit screen of the given size and a white root
     // window, so that any part of the screen that a program leaves uncovered
-    // shows up as not black. Throws std::runtime_error when it does not come up.
-    explicit XvfbServer(ScreenSize size = {});
+    // shows up as not black. The extra arguments go to Xvfb as they are, such as
+    // "-extension MIT-SHM" for a server without shared memory. Throws
+    // std::runtime_error when it does not come up.
+    explicit XvfbServer(ScreenSize size = {}, const std::vector<std::string>& extraArguments = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

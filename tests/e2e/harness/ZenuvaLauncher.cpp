@@ -56,17 +56,24 @@ std::string ZenuvaBinary() {
     return other && *other ? other : ZENUVA_BINARY;
 }
 
-ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments) {
+ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments,
+                                    const LaunchOptions& launch) {
     ChildOptions options;
-    options.arguments = {ZenuvaBinary()};
+    options.arguments = launch.commandPrefix;
+    options.arguments.push_back(ZenuvaBinary());
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.environment = {{"DISPLAY", displayName_},
                            {"XDG_CONFIG_HOME", configHome_.string()},
                            {"XDG_RUNTIME_DIR", runtimeDir_.string()},
                            {"QT_QPA_PLATFORM", "xcb"}};
-    // Nothing of a desktop session around the test may reach the program.
-    options.unsetEnvironment = {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
-                                "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"};
+    // Nothing of a desktop session around the test may reach the program, unless
+    // the test sets it.
+    for (const char* name :
+         {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+          "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
+        if (!launch.environment.count(name)) options.unsetEnvironment.push_back(name);
+    for (const auto& [name, value] : launch.environment)
+        options.environment[name] = value;
     options.outputFile = outputFile_.string();
     children_.push_back(std::make_unique<ChildProcess>(options));
     return *children_.back();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,14 @@ struct SaverSettings {
 // environment variable ZENUVA_E2E_BINARY names (an installed copy, say).
 std::string ZenuvaBinary();
 
+// What a test may change about how the program is started.
+struct LaunchOptions {
+    // Set on top of the launcher's environment, overriding it.
+    std::map<std::string, std::string> environment;
+    // A command that runs the program, as setpriv does for another user; empty: none.
+    std::vector<std::string> commandPrefix;
+};
+
 class ZenuvaLauncher {
   public:
     // Makes a fresh configuration folder; programs started later run on the display.
@@ -50,7 +59,8 @@ class ZenuvaLauncher {
 
     // Starts zenuva with these arguments (argument 0 is added) and leaves it
     // running; the launcher keeps it and kills it at the end if need be.
-    ChildProcess& Start(const std::vector<std::string>& arguments);
+    ChildProcess& Start(const std::vector<std::string>& arguments,
+                        const LaunchOptions& launch = {});
     // Starts zenuva and waits for its exit; a program still running at the
     // timeout is killed and the answer is kTimedOut.
     ExitStatus Run(const std::vector<std::string>& arguments,
