@@ -1,7 +1,9 @@
 // The settings dialog of the real program: Alt opens it over the saver with the
 // pointer shown, clicks on its arrows change the running scene, "記録" saves the
 // settings file, and Alt hands the keyboard and the hidden pointer back to the
-// saver, which a key then ends. A second copy steps aside while it exists.
+// saver, which a key then ends; Alt is Alt whatever modifiers are held, and a save
+// respects the file's and the folder's permissions. A second copy steps aside
+// while it exists.
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,6 +1,8 @@
 // Start-up and run modes of the real program: which command lines run the saver,
-// the first picture it shows, and a start that steps aside because a copy is
-// already running (its settings dialog's window class is on the display).
+// the first picture it shows (device pixels 1:1 whatever scaling the environment
+// asks for), a start that steps aside because a copy is already running (its
+// settings dialog's window class is on the display), and the end when the X
+// server goes away.
 #include <X11/Xatom.h>
 
 #include <algorithm>
