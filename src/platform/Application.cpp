@@ -50,13 +50,13 @@ void SwitchOffToolkitScaling() {
 }
 
 // The name Qt gets for the program when the command line has none at all.
-char kFallbackProgramName[] = "zenuva";
+char fallbackProgramName[] = "zenuva";
 
 }  // namespace
 
 TApplication::TApplication(int argc, char** argv)
     : TComponent(nullptr),
-      programName_(argc > 0 && argv[0] ? argv[0] : kFallbackProgramName),
+      programName_(argc > 0 && argv[0] ? argv[0] : fallbackProgramName),
       arguments_(argv, argv + argc) {
     Application = this;
 }
