@@ -6,17 +6,24 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "Cursor.h"
+#include "DisplayLoss.h"
 #include "Form.h"
 
 TApplication* Application = nullptr;
 
+// The toolkit is given only the program's name: whatever follows the switch on the
+// command line is ignored, never taken as a toolkit option (-display, -platform,
+// -style, -reverse...). ParamStr still reads the whole command line.
 struct TApplication::Gui {
-    Gui(int& argc, char** argv) : app(argc, argv) {}
+    explicit Gui(char* programName) : argv{programName, nullptr}, app(argc, argv.data()) {}
+    int argc = 1;
+    std::array<char*, 2> argv;
     QApplication app;
 };
 
@@ -33,10 +40,24 @@ bool DisplayReachable() {
     return ok;
 }
 
+// The saver's surface is the screen's device pixels 1:1 whatever scaling the
+// desktop asks of Qt (a global or per-screen factor, or one from Xft.dpi); the
+// dialog scales its own 120-dpi layout by the screen's logical DPI.
+void SwitchOffToolkitScaling() {
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+// The name Qt gets for the program when the command line has none at all.
+char fallbackProgramName[] = "zenuva";
+
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : TComponent(nullptr), argc_(argc), argv_(argv), arguments_(argv, argv + argc) {
+TApplication::TApplication(int argc, char** argv)
+    : TComponent(nullptr),
+      programName_(argc > 0 && argv[0] ? argv[0] : fallbackProgramName),
+      arguments_(argv, argv + argc) {
     Application = this;
 }
 
@@ -50,13 +71,12 @@ TApplication::~TApplication() {
 void TApplication::StartGui() {
     if (gui_ || qApp) return;
     if (!DisplayReachable()) throw Exception("Cannot connect to the X display");
-    // The saver paints in device pixels 1:1; the dialog scales its own layout.
-    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    SwitchOffToolkitScaling();
     QCoreApplication::setApplicationName("zenuva");
     // A window of its own for the saver's surface, and no others beside it.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    gui_ = new Gui(argc_, argv_);
+    gui_ = new Gui(programName_);
+    EndQuietlyWhenDisplayLost();
     ApplyCursorDisplayCount();
     if (icon_) QApplication::setWindowIcon(QIcon(QPixmap(icon_)));
 }

@@ -15,7 +15,7 @@ class TForm;
 
 class TApplication : public TComponent {
   public:
-    TApplication(int& argc, char** argv);
+    TApplication(int argc, char** argv);
     ~TApplication() override;
 
     void Initialize() {}
@@ -55,8 +55,7 @@ class TApplication : public TComponent {
   private:
     void Adopt(TForm* form);
 
-    int& argc_;
-    char** argv_;
+    char* programName_;
     std::vector<std::string> arguments_;
     TForm* mainForm_ = nullptr;
     const char* const* icon_ = nullptr;

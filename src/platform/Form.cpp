@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "AltKey.h"
 #include "Application.h"
 #include "FontSubstitutes.h"
 #include "NativeWindow.h"
@@ -51,7 +52,8 @@ class FormWindow final : public NativeWidget<QWidget> {
         if (widget != this && !form_.KeyPreview()) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsFocusNavigation(*key) || !form_.OnKeyDown) return false;
-        uint16_t code = VirtualKeyFromQtKey(key->key());
+        // Alt is known by its key: the symbol that the held modifiers pick may be another.
+        uint16_t code = IsAltKey(key->nativeScanCode()) ? VK_MENU : VirtualKeyFromQtKey(key->key());
         form_.OnKeyDown(&form_, code, ShiftFrom(key->modifiers()));
         return false;
     }

@@ -1,7 +1,5 @@
 #include "Image.h"
 
-#include <QtGui/qguiapplication_platform.h>
-#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -14,6 +12,7 @@
 #include "Form.h"
 #include "NativeWindow.h"
 #include "SharedSurface.h"
+#include "X11Connection.h"
 
 namespace {
 
@@ -26,11 +25,6 @@ TShiftState ShiftFrom(const QMouseEvent& e) {
     if (e.buttons() & Qt::RightButton) s |= ssRight;
     if (e.buttons() & Qt::MiddleButton) s |= ssMiddle;
     return s;
-}
-
-xcb_connection_t* X11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
 }
 
 class ImageWidget final : public QWidget {

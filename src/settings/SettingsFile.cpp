@@ -1,6 +1,7 @@
 // The settings file's reader and writer: the drive rule that names the file, where
 // that name lives on this system, an exact "%d" scanner for its eleven values and a
-// save that replaces the file atomically.
+// save that replaces the file atomically where it can and never touches a
+// write-protected one.
 #include "SettingsFile.h"
 
 #include <fcntl.h>
@@ -218,7 +219,11 @@ std::string TemporaryName(const std::filesystem::path& target) {
         static_cast<uint64_t>(now.tv_sec) ^ counter.fetch_add(1) * 0x9E3779B97F4A7C15u;
     char suffix[17];
     std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(mix));
-    return "." + target.filename().string() + ".tmp-" + suffix;
+    std::string name = ".";
+    name += target.filename().string();
+    name += ".tmp-";
+    name += suffix;
+    return name;
 }
 
 // Creates a new file beside the target, never opening an existing file or following a
@@ -243,13 +248,16 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 // Writes the bytes to a temporary file beside the target and renames it over the
-// target, so that the target holds either its old bytes or all the new ones.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
+// target, so that the target holds either its old bytes or all the new ones. The
+// new file takes the mode given, else that of any new file. Fails with errno set
+// when no file can be made beside the target.
+bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
+                 std::optional<mode_t> mode) {
     std::filesystem::path temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0) return false;
 
-    bool saved = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    bool saved = (!mode || ::fchmod(fd, *mode) == 0) && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     // Some file systems report a failed write only when the file is closed.
     if (::close(fd) != 0) saved = false;
     if (saved && ::rename(temporary.c_str(), target.c_str()) != 0) saved = false;
@@ -259,6 +267,33 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
     }
     SyncFolder(target.parent_path());
     return true;
+}
+
+// Overwrites an open file with the bytes. The new bytes go over the old ones before
+// the file is cut to their length, so the file is never left empty on the way.
+bool OverwriteInPlace(int fd, std::string_view bytes) {
+    off_t offset = 0;
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+        offset += written;
+    }
+    return ::ftruncate(fd, offset) == 0 && ::fsync(fd) == 0;
+}
+
+// The folder refuses new files, though a file already in it may be writable.
+bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM; }
+
+// Saves over an existing regular file that this user may write: replaced whole with
+// its mode kept where the folder allows a new file, else overwritten in place.
+bool SaveOverWritableFile(const std::filesystem::path& path, int fd, std::string_view bytes) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    constexpr mode_t kPermissionBits = 07777;
+    if (ReplaceFile(path, bytes, info.st_mode & kPermissionBits)) return true;
+    return FolderRefusesNewFiles(errno) && OverwriteInPlace(fd, bytes);
 }
 
 }  // namespace
@@ -342,5 +377,19 @@ bool WriteSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query
     const auto path = ChosenPath(query);
     if (path.empty()) return false;
     if (!MakeFolders(path.parent_path())) return false;
-    return ReplaceFile(path, FormatSettings(fields));
+    const std::string bytes = FormatSettings(fields);
+
+    // Opening the file for writing tells whether it is write-protected. The link
+    // itself is not followed: a symbolic link in the file's place is replaced.
+    const FileDescriptor fd(
+        ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() >= 0) {
+        struct stat info {};
+        if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode))
+            return SaveOverWritableFile(path, fd.get(), bytes);
+    } else if (errno != ENOENT && errno != ELOOP) {
+        // Write-protected, or no file at all (a folder, say): it is left as it is.
+        return false;
+    }
+    return ReplaceFile(path, bytes, std::nullopt);
 }

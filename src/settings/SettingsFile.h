@@ -62,6 +62,9 @@ std::string FormatSettings(const SettingsFields& fields);
 // or when it cannot be read, the fields keep their values.
 void ReadSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query = GetDriveTypeA);
 
-// Saves the fields to the settings file chosen by the drive rule. The previous file
-// stays intact unless the new one was written whole. Returns whether it was saved.
+// Saves the fields to the settings file chosen by the drive rule. A write-protected
+// file is left as it is. Otherwise the new file replaces the old one whole, with the
+// old one's mode, so that a failed save leaves the old bytes; only where the folder
+// refuses new files is a writable file overwritten in place. Returns whether it was
+// saved.
 bool WriteSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query = GetDriveTypeA);

@@ -1,17 +1,28 @@
 // The settings dialog of the real program: Alt opens it over the saver with the
 // pointer shown, clicks on its arrows change the running scene, "記録" saves the
 // settings file, and Alt hands the keyboard and the hidden pointer back to the
-// saver, which a key then ends. A second copy steps aside while it exists.
+// saver, which a key then ends; Alt is Alt whatever modifiers are held, and a save
+// respects the file's and the folder's permissions. A second copy steps aside
+// while it exists.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SaverE2eTest.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr const char* kDialogClass = "TForm2";
 
@@ -46,8 +57,8 @@ class DialogTest : public SaverE2eTest {
     }
 
     // Alt in the saver: the dialog comes up above it, with the keyboard and the pointer.
-    void OpenDialog() {
-        TapKey(X(), XK_Alt_L);
+    void OpenDialog(KeySym altKey = XK_Alt_L) {
+        TapKey(X(), altKey);
         dialog_ = WaitForViewableWindowOfClass(X(), kDialogClass);
         ASSERT_TRUE(dialog_) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
         EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == dialog_->id; }))
@@ -59,8 +70,8 @@ class DialogTest : public SaverE2eTest {
     }
 
     // Alt in the dialog: it goes, the pointer hides and the saver has the keyboard again.
-    void CloseDialog() {
-        TapKey(X(), XK_Alt_L);
+    void CloseDialog(KeySym altKey = XK_Alt_L) {
+        TapKey(X(), altKey);
         EXPECT_TRUE(WaitUntil([&] {
             const auto windows = FindWindowsOfClass(X(), kDialogClass);
             return !windows.empty() && !windows.front().viewable;
@@ -192,6 +203,155 @@ TEST_F(DialogTest, SaveButtonWritesTheSettingsFile) {
     TapKey(X(), XK_Return);
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
+
+// Keys held down, released again however the test ends.
+class HeldKeys {
+  public:
+    HeldKeys(const XSession& x, std::vector<KeySym> keys) : x_(x), keys_(std::move(keys)) {
+        Press();
+    }
+    ~HeldKeys() { Release(); }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+    void Press() {
+        for (const KeySym key : keys_)
+            PressKey(x_, key);
+        down_ = true;
+    }
+    void Release() {
+        if (!down_) return;
+        for (auto key = keys_.rbegin(); key != keys_.rend(); ++key)
+            ReleaseKey(x_, *key);
+        down_ = false;
+    }
+
+  private:
+    const XSession& x_;
+    std::vector<KeySym> keys_;
+    bool down_ = false;
+};
+
+// The Alt key is known by the key, whatever symbol the held modifiers give it:
+// with Shift, the left Alt key of the usual keymaps gives Meta_L.
+struct AltCase {
+    const char* name;
+    KeySym altKey;
+    std::vector<KeySym> modifiers;
+};
+void PrintTo(const AltCase& c, std::ostream* out) { *out << c.name; }
+
+const AltCase kAltCases[] = {
+    {"AltAlone", XK_Alt_L, {}},
+    {"AltWithShift", XK_Alt_L, {XK_Shift_L}},
+    {"AltWithCtrl", XK_Alt_L, {XK_Control_L}},
+    {"AltWithShiftAndCtrl", XK_Alt_L, {XK_Shift_L, XK_Control_L}},
+    {"RightAltWithShift", XK_Alt_R, {XK_Shift_R}},
+    // AltGr is the right Alt key of many layouts.
+    {"AltGr", XK_ISO_Level3_Shift, {}},
+};
+
+class AltKeyTest : public DialogTest, public ::testing::WithParamInterface<AltCase> {};
+
+TEST_P(AltKeyTest, OpensAndClosesTheDialogWhateverModifiersAreHeld) {
+    const AltCase& c = GetParam();
+    // Held from before the start, so that the saver never sees them pressed.
+    HeldKeys held(X(), c.modifiers);
+    ChildProcess& saver = StartSaver();
+    ASSERT_TRUE(saverWindow_);
+    ASSERT_NO_FATAL_FAILURE(OpenDialog(c.altKey));
+    // Pressed anew in the dialog, where keys other than Alt do nothing.
+    held.Release();
+    held.Press();
+    ASSERT_NO_FATAL_FAILURE(CloseDialog(c.altKey));
+    held.Release();
+    EXPECT_TRUE(saver.IsRunning()) << "the saver ended with " << *saver.Outcome();
+    TapKey(X(), XK_Escape);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogTest, AltKeyTest, ::testing::ValuesIn(kAltCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "記録" as a user without root's power over permissions, on a settings file and
+// folder with the modes of the case: a write-protected file stays as it is; a
+// writable one is saved, in place where the folder allows no new file, and keeps
+// its mode.
+struct ProtectionCase {
+    const char* name;
+    fs::perms fileMode;
+    fs::perms folderMode;
+    bool saved;
+    bool sameInode;
+};
+void PrintTo(const ProtectionCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read;
+constexpr fs::perms kOwnerReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kOpenFolder = fs::perms::owner_all;
+constexpr fs::perms kClosedFolder = fs::perms::owner_read | fs::perms::owner_exec;
+
+const ProtectionCase kProtections[] = {
+    {"ReadOnlyFileStaysAsItIs", kReadOnly, kOpenFolder, false, true},
+    {"ReadOnlyFileInReadOnlyFolder", kReadOnly, kClosedFolder, false, true},
+    {"WritableFileInReadOnlyFolderIsWrittenInPlace", kOwnerReadWrite, kClosedFolder, true, true},
+    {"WritableFileKeepsItsMode", kOwnerReadWrite | fs::perms::group_read, kOpenFolder, true, false},
+};
+
+class SettingsProtectionTest : public DialogTest,
+                               public ::testing::WithParamInterface<ProtectionCase> {};
+
+// The user the program runs as: as root, nobody, through setpriv; else the test's own.
+constexpr uid_t kNobody = 65534;
+
+TEST_P(SettingsProtectionTest, SaveRespectsThePermissions) {
+    const ProtectionCase& c = GetParam();
+    // The saver reads the flags 5, 6 and 7 as off, so a save writes -1 for each.
+    const std::string oldText = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n1\r\n9\r\n10\r\n11\r\n";
+    const std::string savedText = "1\r\n2\r\n3\r\n4\r\n-1\r\n-1\r\n-1\r\n1\r\n9\r\n10\r\n11\r\n";
+    Launcher().WriteSettingsText(oldText);
+    const fs::path file = Launcher().SettingsPath(), folder = file.parent_path();
+    LaunchOptions launch;
+    if (::geteuid() == 0) {
+        // Everything of the test's folder goes to nobody, who must reach it.
+        const fs::path top = Launcher().ConfigHome().parent_path();
+        for (const auto& entry : fs::recursive_directory_iterator(top))
+            ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+        ASSERT_EQ(::chown(top.c_str(), kNobody, kNobody), 0);
+        launch.commandPrefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                "--clear-groups", "--"};
+    }
+    fs::permissions(file, c.fileMode);
+    fs::permissions(folder, c.folderMode);
+    // Opened again for the launcher, which removes the folder at the end.
+    const std::unique_ptr<const fs::path, void (*)(const fs::path*)> reopen(
+        &folder, [](const fs::path* f) { fs::permissions(*f, kOpenFolder); });
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    ChildProcess& saver = Launcher().Start({"/s"}, launch);
+    saverWindow_ = WaitForFullScreenWindowOf(saver);
+    ASSERT_TRUE(saverWindow_);
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    ClickAt(ScreenPoint(kSaveButton, 0.5, 0.5));
+    // Once the saver has ended, the click before the key has been handled.
+    ASSERT_NO_FATAL_FAILURE(CloseDialog());
+    TapKey(X(), XK_Escape);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(SettingsFileText(), c.saved ? savedText : oldText);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (c.sameInode) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << "a file other than the settings file is left in the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(DialogTest, SettingsProtectionTest, ::testing::ValuesIn(kProtections),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The hidden dialog of a running saver keeps its window class, so a second start
 // ends at once without showing anything.

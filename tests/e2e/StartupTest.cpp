@@ -1,7 +1,14 @@
 // Start-up and run modes of the real program: which command lines run the saver,
-// the first picture it shows, and a start that steps aside because a copy is
-// already running (its settings dialog's window class is on the display).
+// the first picture it shows (device pixels 1:1 whatever scaling the environment
+// asks for), a start that steps aside because a copy is already running (its
+// settings dialog's window class is on the display), and the end when the X
+// server goes away.
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,6 +83,13 @@ const CommandLineCase kCommandLines[] = {
     {"SlashS", {"/s"}, true},
     {"DashS", {"-s"}, true},
     {"SlashSThenMoreArguments", {"/s", "extra", "-x"}, true},
+    // Options of the toolkit after the switch are ignored like any other word.
+    {"SlashSThenDisplayOption", {"/s", "-display", "nosuchhost:7"}, true},
+    {"SlashSThenPlatformOption", {"/s", "-platform", "offscreen"}, true},
+    {"SlashSThenStyleOption", {"/s", "-style", "fusion"}, true},
+    {"SlashSThenReverseOption", {"/s", "-reverse"}, true},
+    {"SlashSThenHelpOption", {"/s", "--help"}, true},
+    {"SlashSThenGeometryOption", {"/s", "-qwindowgeometry", "10x10"}, true},
     {"NoArgument", {}, false},
     {"UpperCaseSlashS", {"/S"}, false},
     {"UpperCaseDashS", {"-S"}, false},
@@ -156,6 +170,86 @@ TEST_F(StartupTest, SecondCopyStepsAsideWhileFirstRuns) {
 
     TapKey(X(), XK_Escape);
     EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// Scaling that a desktop asks of Qt: the saver's picture stays the screen's pixels 1:1.
+struct ScalingCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    bool doubleXftDpi;  // the X resource Xft.dpi at 192, twice the usual 96
+};
+void PrintTo(const ScalingCase& c, std::ostream* out) { *out << c.name; }
+
+const ScalingCase kScalings[] = {
+    {"ScaleFactor", {{"QT_SCALE_FACTOR", "2"}}, false},
+    {"ScreenScaleFactors", {{"QT_SCREEN_SCALE_FACTORS", "2"}}, false},
+    {"AutoScreenScaleFactor", {{"QT_AUTO_SCREEN_SCALE_FACTOR", "1"}}, true},
+    {"HighDpiScalingByXftDpi", {{"QT_ENABLE_HIGHDPI_SCALING", "1"}}, true},
+    {"XftDpi", {}, true},
+};
+
+// The X resources on the root window, as xrdb sets them, for the length of a test.
+class RootResources {
+  public:
+    RootResources(const XSession& x, const std::string& resources)
+        : x_(x), property_(XInternAtom(x.Get(), "RESOURCE_MANAGER", False)) {
+        XChangeProperty(x.Get(), x.Root(), property_, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        x.Sync();
+    }
+    ~RootResources() {
+        XDeleteProperty(x_.Get(), x_.Root(), property_);
+        x_.Sync();
+    }
+    RootResources(const RootResources&) = delete;
+    RootResources& operator=(const RootResources&) = delete;
+
+  private:
+    const XSession& x_;
+    Atom property_;
+};
+
+class ScalingTest : public StartupTest, public ::testing::WithParamInterface<ScalingCase> {
+  protected:
+    void ExpectPictureUnscaled() {
+        const ScalingCase& c = GetParam();
+        std::optional<RootResources> resources;
+        if (c.doubleXftDpi) resources.emplace(X(), "Xft.dpi:\t192\n");
+        ExpectRunsUntilKeyPress(Launcher().Start({"/s"}, {.environment = c.environment, .commandPrefix = {}}));
+    }
+};
+
+TEST_P(ScalingTest, SharedMemoryPathShowsDevicePixels) { ExpectPictureUnscaled(); }
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, ScalingTest, ::testing::ValuesIn(kScalings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A server without shared memory, where the saver paints through the toolkit.
+class ToolkitPathScalingTest : public ScalingTest {
+  protected:
+    static void SetUpTestSuite() { StartServer({}, {"-extension", "MIT-SHM"}); }
+};
+
+TEST_P(ToolkitPathScalingTest, ToolkitPathShowsDevicePixels) { ExpectPictureUnscaled(); }
+
+INSTANTIATE_TEST_SUITE_P(StartupTest, ToolkitPathScalingTest, ::testing::ValuesIn(kScalings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The X server going away under the running saver: it ends at once with status 0,
+// saying so in one line.
+TEST_F(StartupTest, LostDisplayEndsWithStatusZero) {
+    auto server = std::make_unique<XvfbServer>();
+    ZenuvaLauncher launcher(server->DisplayName());
+    ChildProcess& saver = launcher.Start({"/s"});
+    {
+        const XSession x(server->DisplayName());
+        ASSERT_TRUE(WaitForFullScreenWindow(x)) << "the saver never covered the screen";
+    }
+    server.reset();
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    const std::string output = launcher.Output();
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
 }
 
 }  // namespace

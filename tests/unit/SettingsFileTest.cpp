@@ -350,9 +350,10 @@ TEST_F(SettingsFileTest, SaveReplacesALongerFileWhole) {
     EXPECT_EQ(ReadBytes(SettingsPath()), FormatSettings(scene.Fields()));
 }
 
-TEST_F(SettingsFileTest, SavedFileModeFollowsTheUmask) {
+TEST_F(SettingsFileTest, NewFileModeFollowsTheUmask) {
     for (const auto& [mask, mode] : {std::pair{0022u, 0644u}, std::pair{0077u, 0600u}}) {
         SCOPED_TRACE(mask);
+        fs::remove(SettingsPath());
         const mode_t old = ::umask(mask);
         Scene scene;
         const bool saved = WriteSettingsFile(scene.Fields());
@@ -362,6 +363,30 @@ TEST_F(SettingsFileTest, SavedFileModeFollowsTheUmask) {
         ASSERT_EQ(::stat(SettingsPath().c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, mode);
     }
+}
+
+// A save replaces the file whole, a new file in the old one's place, with the old
+// one's mode rather than that of a new file.
+TEST_F(SettingsFileTest, SaveKeepsTheModeOfTheFileItReplaces) {
+    const mode_t oldMask = ::umask(0022);
+    for (const mode_t mode : {0600u, 0640u, 0664u, 0666u}) {
+        SCOPED_TRACE(mode);
+        fs::create_directories(Folder());
+        WriteBytes(SettingsPath(), "1 2 3 4 5 6 7 1 9 10 11");
+        ASSERT_EQ(::chmod(SettingsPath().c_str(), mode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(SettingsPath().c_str(), &before), 0);
+
+        Scene scene(kSample);
+        EXPECT_TRUE(WriteSettingsFile(scene.Fields()));
+
+        struct stat after {};
+        ASSERT_EQ(::stat(SettingsPath().c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & 07777, mode);
+        EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
+        EXPECT_EQ(ReadBytes(SettingsPath()), FormatSettings(scene.Fields()));
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(SettingsFileTest, FixedAUsesItsOwnFile) {

@@ -61,10 +61,12 @@ std::string ZenuvaModuleBinary() {
     return other && *other ? other : ZENUVA_MODULE_BINARY;
 }
 
-ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {ZenuvaBinary()};
+ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments,
+                                    const LaunchOptions& launch) {
+    std::vector<std::string> command = launch.commandPrefix;
+    command.push_back(ZenuvaBinary());
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return StartProgram(command);
+    return StartProgram(command, launch.environment);
 }
 
 ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& arguments,
@@ -75,9 +77,12 @@ ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& argum
                            {"XDG_CONFIG_HOME", configHome_.string()},
                            {"XDG_RUNTIME_DIR", runtimeDir_.string()},
                            {"QT_QPA_PLATFORM", "xcb"}};
-    // Nothing of a desktop session around the test may reach the program.
-    options.unsetEnvironment = {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
-                                "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"};
+    // Nothing of a desktop session around the test may reach the program, unless
+    // the test sets it.
+    for (const char* name :
+         {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
+          "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
+        if (!environment.count(name)) options.unsetEnvironment.push_back(name);
     for (const auto& [name, value] : environment)
         options.environment[name] = value;
     options.outputFile = outputFile_.string();

@@ -34,6 +34,14 @@ std::string ZenuvaBinary();
 // ZENUVA_E2E_MODULE names.
 std::string ZenuvaModuleBinary();
 
+// What a test may change about how the program is started.
+struct LaunchOptions {
+    // Set on top of the launcher's environment, overriding it.
+    std::map<std::string, std::string> environment;
+    // A command that runs the program, as setpriv does for another user; empty: none.
+    std::vector<std::string> commandPrefix;
+};
+
 class ZenuvaLauncher {
   public:
     // Makes a fresh configuration folder; programs started later run on the display.
@@ -52,7 +60,8 @@ class ZenuvaLauncher {
 
     // Starts zenuva with these arguments (argument 0 is added) and leaves it
     // running; the launcher keeps it and kills it at the end if need be.
-    ChildProcess& Start(const std::vector<std::string>& arguments);
+    ChildProcess& Start(const std::vector<std::string>& arguments,
+                        const LaunchOptions& launch = {});
     // Starts any program (argument 0 is its path) the same way, with more
     // environment on top: the display module, or a host such as XScreenSaver.
     ChildProcess& StartProgram(const std::vector<std::string>& arguments,
