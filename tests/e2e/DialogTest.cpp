@@ -1,7 +1,7 @@
 // The settings dialog of the real program: Alt opens it over the saver with the
 // pointer shown, clicks on its arrows change the running scene, "記録" saves the
 // settings file, and Alt hands the keyboard and the hidden pointer back to the
-// saver, which a key then ends. A second copy steps aside while it exists.
+// saver, which shows its scene again where the dialog was and which a key then ends.
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -12,8 +12,6 @@
 #include "SaverE2eTest.h"
 
 namespace {
-
-constexpr const char* kDialogClass = "TForm2";
 
 // The dialog's layout, in its design units at 120 pixels per inch: its client
 // width and the bounds of the controls the tests click.
@@ -32,47 +30,14 @@ constexpr DesignRect kEmptyPart{180, 10, 40, 30};
 
 class DialogTest : public SaverE2eTest {
   protected:
-    // Starts the saver and waits until it shows, hides the pointer and has the
-    // keyboard.
-    ChildProcess& StartSaver() {
-        ChildProcess& saver = Launcher().Start({"/s"});
-        saverWindow_ = WaitForFullScreenWindowOf(saver);
-        EXPECT_TRUE(saverWindow_);
-        if (!saverWindow_) return saver;
-        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
-        EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == saverWindow_->id; }))
-            << "the saver window never got the keyboard";
-        return saver;
+    // The screen resolution the open dialog was scaled to, from its real width.
+    int Dpi() const {
+        return static_cast<int>(
+            std::lround(dialog_->width * double(kDesignDpi) / kDialogDesignWidth));
     }
-
-    // Alt in the saver: the dialog comes up above it, with the keyboard and the pointer.
-    void OpenDialog() {
-        TapKey(X(), XK_Alt_L);
-        dialog_ = WaitForViewableWindowOfClass(X(), kDialogClass);
-        ASSERT_TRUE(dialog_) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
-        EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == dialog_->id; }))
-            << "the dialog never got the keyboard";
-        EXPECT_TRUE(WaitUntil([&] { return !PointerIsBlank(X()); })) << "the pointer stays hidden";
-        // The screen resolution the dialog was scaled to, from its real width.
-        dpi_ =
-            static_cast<int>(std::lround(dialog_->width * double(kDesignDpi) / kDialogDesignWidth));
-    }
-
-    // Alt in the dialog: it goes, the pointer hides and the saver has the keyboard again.
-    void CloseDialog() {
-        TapKey(X(), XK_Alt_L);
-        EXPECT_TRUE(WaitUntil([&] {
-            const auto windows = FindWindowsOfClass(X(), kDialogClass);
-            return !windows.empty() && !windows.front().viewable;
-        })) << "the dialog stays after Alt";
-        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
-        EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == saverWindow_->id; }))
-            << "the saver window did not get the keyboard back";
-    }
-
     // A layout length on the screen: scaled by its edges, rounded half away from zero.
     int Scaled(int designLength) const {
-        return (designLength * dpi_ + kDesignDpi / 2) / kDesignDpi;
+        return (designLength * Dpi() + kDesignDpi / 2) / kDesignDpi;
     }
     // A point of a control, as fractions of its size, in screen coordinates.
     std::pair<int, int> ScreenPoint(const DesignRect& r, double fx, double fy,
@@ -97,10 +62,6 @@ class DialogTest : public SaverE2eTest {
         std::ifstream in(Launcher().SettingsPath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    std::optional<WindowInfo> saverWindow_;
-    std::optional<WindowInfo> dialog_;
-    int dpi_ = kDesignDpi;
 };
 
 // Whether a swimmer picture stands on the screen within `reach` pixels of the
@@ -193,27 +154,30 @@ TEST_F(DialogTest, SaveButtonWritesTheSettingsFile) {
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
-// The hidden dialog of a running saver keeps its window class, so a second start
-// ends at once without showing anything.
-TEST_F(DialogTest, SecondCopyEndsAtOnceWhileTheFirstRuns) {
-    ChildProcess& first = StartSaver();
+// Closing the dialog uncovers the part of the scene it lay over: the screen shows
+// the scene's own picture there again, not what the dialog left behind.
+TEST_F(DialogTest, ClosingTheDialogShowsTheSceneWhereItWas) {
+    ChildProcess& saver = StartSaver(StillSceneSettings());
     ASSERT_TRUE(saverWindow_);
-    const auto hidden = WaitForWindowOfClass(X(), kDialogClass);
-    ASSERT_TRUE(hidden);
-    EXPECT_FALSE(hidden->viewable);
+    const Image still = FirstPicture();
+    Image shot;
+    ASSERT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
+        << "first picture: " << DescribeDifferences(shot, still);
 
-    MapWatcher watcher(DisplayName());
-    EXPECT_EQ(Launcher().Run({"/s"}), ExitStatus::Code(0));
-    EXPECT_TRUE(watcher.Mapped().empty()) << "the second copy showed a window";
-
-    // Also after the dialog has been shown and hidden again.
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    const auto dialogArea = [&](const Image& screen) {
+        return screen.Crop(dialog_->x, dialog_->y, dialog_->width, dialog_->height);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return dialogArea(TakeScreenshot(X())) != dialogArea(still); }))
+        << "the dialog never showed over the scene";
     ASSERT_NO_FATAL_FAILURE(CloseDialog());
-    EXPECT_EQ(Launcher().Run({"-s"}), ExitStatus::Code(0));
 
-    EXPECT_TRUE(first.IsRunning());
+    EXPECT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
+        << "after the dialog closed: " << DescribeDifferences(shot, still) << "\nscreen saved as "
+        << SaveArtifact(shot, "after-dialog");
+
     TapKey(X(), XK_Escape);
-    EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
 }  // namespace
