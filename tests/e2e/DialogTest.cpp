@@ -64,34 +64,29 @@ class DialogTest : public SaverE2eTest {
     }
 };
 
-// Whether a swimmer picture stands on the screen within `reach` pixels of the
-// place: its coloured pixels there, a few perhaps covered by a firefly drawn since.
-bool SwimmerNear(const Image& screen, int placeX, int placeY, int reach) {
+// Whether one of the swimmer pictures stands whole on the screen at the place:
+// every one of its coloured pixels there.
+bool SwimmerAt(const Image& screen, int left, int top) {
     static const Image pictures[] = {LoadSprite("raised"), LoadSprite("spread"),
                                      LoadSprite("lowered")};
     for (const Image& picture : pictures) {
-        int coloured = 0;
-        for (uint32_t p : picture.pixels)
-            coloured += p != 0;
-        for (int dy = -reach; dy <= reach; ++dy)
-            for (int dx = -reach; dx <= reach; ++dx) {
-                const int left = placeX + dx, top = placeY + dy;
-                if (left < 0 || top < 0 || left + picture.width > screen.width ||
-                    top + picture.height > screen.height)
-                    continue;
-                int matching = 0;
-                for (int y = 0; y < picture.height; ++y)
-                    for (int x = 0; x < picture.width; ++x)
-                        if (const uint32_t p = picture.Pixel(x, y); p != 0)
-                            matching += screen.Pixel(left + x, top + y) == p;
-                if (matching * 20 >= coloured * 19) return true;
-            }
+        bool whole = true;
+        for (int y = 0; y < picture.height && whole; ++y)
+            for (int x = 0; x < picture.width && whole; ++x)
+                if (const uint32_t p = picture.Pixel(x, y); p != 0)
+                    whole = screen.Pixel(left + x, top + y) == p;
+        if (whole) return true;
     }
     return false;
 }
 
 TEST_F(DialogTest, ArrowClicksRaiseTheSwimmerCountOfTheRunningScene) {
-    ChildProcess& saver = StartSaver();
+    // No swimmer moves, and a sea step on every tick draws each active swimmer
+    // where it stands: a new swimmer shows at its starting place and stays there,
+    // however long the test takes to look.
+    SaverSettings settings = StillSceneSettings();
+    settings.SeaPeriod = 1;
+    ChildProcess& saver = StartSaver(settings);
     ASSERT_TRUE(saverWindow_);
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
 
@@ -119,9 +114,9 @@ TEST_F(DialogTest, ArrowClicksRaiseTheSwimmerCountOfTheRunningScene) {
     Image shot;
     const bool appeared = WaitUntil([&] {
         shot = TakeScreenshot(X());
-        return SwimmerNear(shot, placeX, placeY, 40);
+        return SwimmerAt(shot, placeX, placeY);
     });
-    EXPECT_TRUE(appeared) << "no third swimmer near (" << placeX << "," << placeY
+    EXPECT_TRUE(appeared) << "no third swimmer at (" << placeX << "," << placeY
                           << "); screen saved as " << SaveArtifact(shot, "third-swimmer");
 
     TapKey(X(), XK_Escape);
