@@ -64,22 +64,6 @@ class DialogTest : public SaverE2eTest {
     }
 };
 
-// Whether one of the swimmer pictures stands whole on the screen at the place:
-// every one of its coloured pixels there.
-bool SwimmerAt(const Image& screen, int left, int top) {
-    static const Image pictures[] = {LoadSprite("raised"), LoadSprite("spread"),
-                                     LoadSprite("lowered")};
-    for (const Image& picture : pictures) {
-        bool whole = true;
-        for (int y = 0; y < picture.height && whole; ++y)
-            for (int x = 0; x < picture.width && whole; ++x)
-                if (const uint32_t p = picture.Pixel(x, y); p != 0)
-                    whole = screen.Pixel(left + x, top + y) == p;
-        if (whole) return true;
-    }
-    return false;
-}
-
 TEST_F(DialogTest, ArrowClicksRaiseTheSwimmerCountOfTheRunningScene) {
     // No swimmer moves, and a sea step on every tick draws each active swimmer
     // where it stands: a new swimmer shows at its starting place and stays there,
@@ -114,7 +98,7 @@ TEST_F(DialogTest, ArrowClicksRaiseTheSwimmerCountOfTheRunningScene) {
     Image shot;
     const bool appeared = WaitUntil([&] {
         shot = TakeScreenshot(X());
-        return SwimmerAt(shot, placeX, placeY);
+        return FindSwimmer(shot, {placeX, placeY, placeX + 1, placeY + 1}).has_value();
     });
     EXPECT_TRUE(appeared) << "no third swimmer at (" << placeX << "," << placeY
                           << "); screen saved as " << SaveArtifact(shot, "third-swimmer");

@@ -27,50 +27,6 @@ std::string Hex(uint32_t rgb) {
     return out.str();
 }
 
-// A rectangle of screen pixels, right and bottom exclusive.
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
-
-struct SwimmerPicture {
-    const char* name;
-    Image image;
-};
-const std::vector<SwimmerPicture>& SwimmerPictures() {
-    static const std::vector<SwimmerPicture> pictures{
-        {"raised", LoadSprite("raised")},
-        {"spread", LoadSprite("spread")},
-        {"lowered", LoadSprite("lowered")},
-    };
-    return pictures;
-}
-
-struct SwimmerPlace {
-    int x = 0, y = 0;
-    std::string picture;
-};
-
-// A place in `corners` (the top-left corners to try) where the creature of one of
-// the three pictures stands on the screen whole: every one of its non-black pixels.
-std::optional<SwimmerPlace> FindSwimmer(const Image& screen, const Box& corners) {
-    for (const SwimmerPicture& picture : SwimmerPictures())
-        for (int top = corners.top; top < corners.bottom; ++top)
-            for (int left = corners.left; left < corners.right; ++left) {
-                bool whole = true;
-                for (int y = 0; y < picture.image.height && whole; ++y)
-                    for (int x = 0; x < picture.image.width && whole; ++x) {
-                        const uint32_t rgb = picture.image.Pixel(x, y);
-                        const int sx = left + x, sy = top + y;
-                        if (rgb == 0) continue;
-                        whole = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height &&
-                                screen.Pixel(sx, sy) == rgb;
-                    }
-                if (whole) return SwimmerPlace{left, top, picture.name};
-            }
-    return std::nullopt;
-}
-
 // The fireflies on a screenshot, outside a box left out of the count.
 struct FireflyField {
     std::map<uint32_t, int> colours;  // the non-black pixels outside the box, by colour
