@@ -30,9 +30,7 @@ class TForm : public TComponent {
 
     void SetCaption(const std::string& caption);
     void SetWindowState(TWindowState state);
-    TWindowState WindowState() const { return windowState_; }
     void SetBorderStyle(TBorderStyle style);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetFormStyle(TFormStyle style);
     void SetColor(TColor colour);
     TColor Color() const { return color_; }

@@ -28,8 +28,8 @@ constexpr int32_t kSwitchOff = -1;
 
 // The watch states of Mode. Watching: a key or a pointer movement may end the
 // saver. Dialog: the settings dialog is open and the saver ignores its input.
-// Grace: pointer movements are ignored until the next swimmer move; the dialog's
-// closing and a press on the window enter it.
+// Grace: pointer movements are ignored until the next swimmer move, keys still end
+// the saver; the dialog's closing and a press on the window enter it.
 constexpr int32_t ModeWatching = -1;
 constexpr int32_t ModeGrace = 0;
 constexpr int32_t ModeDialog = 1;

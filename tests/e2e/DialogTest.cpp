@@ -1,9 +1,9 @@
 // The settings dialog of the real program: Alt opens it over the saver with the
 // pointer shown, clicks on its arrows change the running scene, "記録" saves the
 // settings file, and Alt hands the keyboard and the hidden pointer back to the
-// saver, which a key then ends; Alt is Alt whatever modifiers are held, and a save
-// respects the file's and the folder's permissions. A second copy steps aside
-// while it exists.
+// saver, which shows its scene again where the dialog was and which a key then ends;
+// Alt is Alt whatever modifiers are held, and a save respects the file's and the
+// folder's permissions.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kDialogClass = "TForm2";
-
 // The dialog's layout, in its design units at 120 pixels per inch: its client
 // width and the bounds of the controls the tests click.
 constexpr int kDesignDpi = 120;
@@ -43,47 +41,14 @@ constexpr DesignRect kEmptyPart{180, 10, 40, 30};
 
 class DialogTest : public SaverE2eTest {
   protected:
-    // Starts the saver and waits until it shows, hides the pointer and has the
-    // keyboard.
-    ChildProcess& StartSaver() {
-        ChildProcess& saver = Launcher().Start({"/s"});
-        saverWindow_ = WaitForFullScreenWindowOf(saver);
-        EXPECT_TRUE(saverWindow_);
-        if (!saverWindow_) return saver;
-        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
-        EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == saverWindow_->id; }))
-            << "the saver window never got the keyboard";
-        return saver;
+    // The screen resolution the open dialog was scaled to, from its real width.
+    int Dpi() const {
+        return static_cast<int>(
+            std::lround(dialog_->width * double(kDesignDpi) / kDialogDesignWidth));
     }
-
-    // Alt in the saver: the dialog comes up above it, with the keyboard and the pointer.
-    void OpenDialog(KeySym altKey = XK_Alt_L) {
-        TapKey(X(), altKey);
-        dialog_ = WaitForViewableWindowOfClass(X(), kDialogClass);
-        ASSERT_TRUE(dialog_) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
-        EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == dialog_->id; }))
-            << "the dialog never got the keyboard";
-        EXPECT_TRUE(WaitUntil([&] { return !PointerIsBlank(X()); })) << "the pointer stays hidden";
-        // The screen resolution the dialog was scaled to, from its real width.
-        dpi_ =
-            static_cast<int>(std::lround(dialog_->width * double(kDesignDpi) / kDialogDesignWidth));
-    }
-
-    // Alt in the dialog: it goes, the pointer hides and the saver has the keyboard again.
-    void CloseDialog(KeySym altKey = XK_Alt_L) {
-        TapKey(X(), altKey);
-        EXPECT_TRUE(WaitUntil([&] {
-            const auto windows = FindWindowsOfClass(X(), kDialogClass);
-            return !windows.empty() && !windows.front().viewable;
-        })) << "the dialog stays after Alt";
-        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
-        EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == saverWindow_->id; }))
-            << "the saver window did not get the keyboard back";
-    }
-
     // A layout length on the screen: scaled by its edges, rounded half away from zero.
     int Scaled(int designLength) const {
-        return (designLength * dpi_ + kDesignDpi / 2) / kDesignDpi;
+        return (designLength * Dpi() + kDesignDpi / 2) / kDesignDpi;
     }
     // A point of a control, as fractions of its size, in screen coordinates.
     std::pair<int, int> ScreenPoint(const DesignRect& r, double fx, double fy,
@@ -108,40 +73,15 @@ class DialogTest : public SaverE2eTest {
         std::ifstream in(Launcher().SettingsPath(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-
-    std::optional<WindowInfo> saverWindow_;
-    std::optional<WindowInfo> dialog_;
-    int dpi_ = kDesignDpi;
 };
 
-// Whether a swimmer picture stands on the screen within `reach` pixels of the
-// place: its coloured pixels there, a few perhaps covered by a firefly drawn since.
-bool SwimmerNear(const Image& screen, int placeX, int placeY, int reach) {
-    static const Image pictures[] = {LoadSprite("raised"), LoadSprite("spread"),
-                                     LoadSprite("lowered")};
-    for (const Image& picture : pictures) {
-        int coloured = 0;
-        for (uint32_t p : picture.pixels)
-            coloured += p != 0;
-        for (int dy = -reach; dy <= reach; ++dy)
-            for (int dx = -reach; dx <= reach; ++dx) {
-                const int left = placeX + dx, top = placeY + dy;
-                if (left < 0 || top < 0 || left + picture.width > screen.width ||
-                    top + picture.height > screen.height)
-                    continue;
-                int matching = 0;
-                for (int y = 0; y < picture.height; ++y)
-                    for (int x = 0; x < picture.width; ++x)
-                        if (const uint32_t p = picture.Pixel(x, y); p != 0)
-                            matching += screen.Pixel(left + x, top + y) == p;
-                if (matching * 20 >= coloured * 19) return true;
-            }
-    }
-    return false;
-}
-
 TEST_F(DialogTest, ArrowClicksRaiseTheSwimmerCountOfTheRunningScene) {
-    ChildProcess& saver = StartSaver();
+    // No swimmer moves, and a sea step on every tick draws each active swimmer
+    // where it stands: a new swimmer shows at its starting place and stays there,
+    // however long the test takes to look.
+    SaverSettings settings = StillSceneSettings();
+    settings.SeaPeriod = 1;
+    ChildProcess& saver = StartSaver(settings);
     ASSERT_TRUE(saverWindow_);
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
 
@@ -169,9 +109,9 @@ TEST_F(DialogTest, ArrowClicksRaiseTheSwimmerCountOfTheRunningScene) {
     Image shot;
     const bool appeared = WaitUntil([&] {
         shot = TakeScreenshot(X());
-        return SwimmerNear(shot, placeX, placeY, 40);
+        return FindSwimmer(shot, {placeX, placeY, placeX + 1, placeY + 1}).has_value();
     });
-    EXPECT_TRUE(appeared) << "no third swimmer near (" << placeX << "," << placeY
+    EXPECT_TRUE(appeared) << "no third swimmer at (" << placeX << "," << placeY
                           << "); screen saved as " << SaveArtifact(shot, "third-swimmer");
 
     TapKey(X(), XK_Escape);
@@ -353,27 +293,30 @@ TEST_P(SettingsProtectionTest, SaveRespectsThePermissions) {
 INSTANTIATE_TEST_SUITE_P(DialogTest, SettingsProtectionTest, ::testing::ValuesIn(kProtections),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The hidden dialog of a running saver keeps its window class, so a second start
-// ends at once without showing anything.
-TEST_F(DialogTest, SecondCopyEndsAtOnceWhileTheFirstRuns) {
-    ChildProcess& first = StartSaver();
+// Closing the dialog uncovers the part of the scene it lay over: the screen shows
+// the scene's own picture there again, not what the dialog left behind.
+TEST_F(DialogTest, ClosingTheDialogShowsTheSceneWhereItWas) {
+    ChildProcess& saver = StartSaver(StillSceneSettings());
     ASSERT_TRUE(saverWindow_);
-    const auto hidden = WaitForWindowOfClass(X(), kDialogClass);
-    ASSERT_TRUE(hidden);
-    EXPECT_FALSE(hidden->viewable);
+    const Image still = FirstPicture();
+    Image shot;
+    ASSERT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
+        << "first picture: " << DescribeDifferences(shot, still);
 
-    MapWatcher watcher(DisplayName());
-    EXPECT_EQ(Launcher().Run({"/s"}), ExitStatus::Code(0));
-    EXPECT_TRUE(watcher.Mapped().empty()) << "the second copy showed a window";
-
-    // Also after the dialog has been shown and hidden again.
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    const auto dialogArea = [&](const Image& screen) {
+        return screen.Crop(dialog_->x, dialog_->y, dialog_->width, dialog_->height);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return dialogArea(TakeScreenshot(X())) != dialogArea(still); }))
+        << "the dialog never showed over the scene";
     ASSERT_NO_FATAL_FAILURE(CloseDialog());
-    EXPECT_EQ(Launcher().Run({"-s"}), ExitStatus::Code(0));
 
-    EXPECT_TRUE(first.IsRunning());
+    EXPECT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
+        << "after the dialog closed: " << DescribeDifferences(shot, still) << "\nscreen saved as "
+        << SaveArtifact(shot, "after-dialog");
+
     TapKey(X(), XK_Escape);
-    EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
 }  // namespace

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr const char* kDialogClass = "TForm2";
-// Periods far beyond any test's length: the action they time never comes.
-constexpr int32_t kNever = 100000;
 // How long a saver must keep running after an event that must not end it: far
 // longer than it takes to handle one.
 constexpr std::chrono::milliseconds kStillRunningFor = 1s;
@@ -27,32 +24,6 @@ std::string ToText(Point p) {
 
 class InputTest : public SaverE2eTest {
   protected:
-    // Starts the saver on a still scene, with no fireflies, no moves and no sea
-    // steps, and waits until it covers the screen, hides the pointer and has the
-    // keyboard. A still scene keeps the screen unchanged and the pointer watch
-    // out of the grace state, which only a swimmer's move ends.
-    ChildProcess& StartSaver() {
-        SaverSettings settings{.FireflyCount = 0, .SeaPeriod = kNever};
-        for (int32_t& period : settings.MovePeriod)
-            period = kNever;
-        Launcher().WriteSettings(settings);
-        ChildProcess& saver = Launcher().Start({"/s"});
-        window_ = WaitForFullScreenWindowOf(saver);
-        if (!window_) return saver;
-        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
-        EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == window_->id; }))
-            << "the saver window never got the keyboard";
-        return saver;
-    }
-
-    // The first picture of the still scene: swimmer 0 with its wings raised at a
-    // fifth of the screen's width and height, on black.
-    Image StillScene() const {
-        Image picture(Screen().width, Screen().height);
-        picture.DrawSprite(LoadSprite("raised"), Screen().width / 5, Screen().height / 5);
-        return picture;
-    }
-
     static ::testing::AssertionResult StillRunning(ChildProcess& saver, const std::string& after) {
         if (!WaitUntil([&] { return !saver.IsRunning(); }, kStillRunningFor))
             return ::testing::AssertionSuccess();
@@ -70,8 +41,6 @@ class InputTest : public SaverE2eTest {
         MovePointer(X(), to.first, to.second);
         EXPECT_TRUE(StillRunning(saver, "a movement to " + ToText(to)));
     }
-
-    std::optional<WindowInfo> window_;
 };
 
 struct KeyCase {
@@ -92,8 +61,8 @@ class EndingKeyTest : public InputTest, public ::testing::WithParamInterface<Key
 // The exit path is quiet too: whatever Qt says on its way out would be a sign of
 // windows or objects torn down in the wrong order.
 TEST_P(EndingKeyTest, EndsTheSaverCleanlyWithStatusZero) {
-    ChildProcess& saver = StartSaver();
-    ASSERT_TRUE(window_);
+    ChildProcess& saver = StartSaver(StillSceneSettings());
+    ASSERT_TRUE(saverWindow_);
     const std::string before = Launcher().Output();
     EXPECT_EQ(before, "") << "printed while starting";
 
@@ -106,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(InputTest, EndingKeyTest, ::testing::ValuesIn(kEndingKe
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, LoneTabIsConsumedAndALetterThenEndsTheSaver) {
-    ChildProcess& saver = StartSaver();
-    ASSERT_TRUE(window_);
+    ChildProcess& saver = StartSaver(StillSceneSettings());
+    ASSERT_TRUE(saverWindow_);
     TapKey(X(), XK_Tab);
     EXPECT_TRUE(StillRunning(saver, "Tab"));
     for (const WindowInfo& dialog : FindWindowsOfClass(X(), kDialogClass))
@@ -143,8 +112,8 @@ class PointerTest : public InputTest, public ::testing::WithParamInterface<Point
 
 TEST_P(PointerTest, EndsOnlyOnceBothCoordinatesDifferFromTheRecordedOnes) {
     const PointerCase& c = GetParam();
-    ChildProcess& saver = StartSaver();
-    ASSERT_TRUE(window_);
+    ChildProcess& saver = StartSaver(StillSceneSettings());
+    ASSERT_TRUE(saverWindow_);
     MoveExpectingToRun(saver, kRecorded);
     for (size_t i = 0; i + 1 < c.laterMoves.size(); ++i)
         MoveExpectingToRun(saver, c.laterMoves[i]);
@@ -175,9 +144,9 @@ class ClickTest : public InputTest, public ::testing::WithParamInterface<unsigne
 // click only records, and the second, changing both coordinates, ends the saver.
 TEST_P(ClickTest, ChangesNothing) {
     const unsigned int button = GetParam();
-    ChildProcess& saver = StartSaver();
-    ASSERT_TRUE(window_);
-    const Image still = StillScene();
+    ChildProcess& saver = StartSaver(StillSceneSettings());
+    ASSERT_TRUE(saverWindow_);
+    const Image still = FirstPicture();
     Image shot;
     ASSERT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
         << "first picture: " << DescribeDifferences(shot, still);
@@ -198,27 +167,26 @@ INSTANTIATE_TEST_SUITE_P(InputTest, ClickTest, ::testing::Values(1u, 2u, 3u, 4u,
                          [](const auto& info) { return "Button" + std::to_string(info.param); });
 
 TEST_F(InputTest, AltShowsDialogAndPointerAndPausesThePointerWatch) {
-    ChildProcess& saver = StartSaver();
-    ASSERT_TRUE(window_);
-    TapKey(X(), XK_Alt_L);
-    const auto dialog = WaitForViewableWindowOfClass(X(), kDialogClass);
-    ASSERT_TRUE(dialog) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
+    ChildProcess& saver = StartSaver(StillSceneSettings());
+    ASSERT_TRUE(saverWindow_);
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
     EXPECT_TRUE(saver.IsRunning());
 
     // Two points of the scene beside the dialog, differing in both coordinates.
+    const WindowInfo& dialog = *dialog_;
     const int w = Screen().width, h = Screen().height;
     const std::pair<Point, Point> corners[] = {{{20, 20}, {60, 80}},
                                                {{w - 20, h - 20}, {w - 60, h - 80}},
                                                {{20, h - 20}, {60, h - 80}},
                                                {{w - 20, 20}, {w - 60, 80}}};
     const auto besideDialog = [&](Point p) {
-        return p.first < dialog->x || p.first >= dialog->x + dialog->width ||
-               p.second < dialog->y || p.second >= dialog->y + dialog->height;
+        return p.first < dialog.x || p.first >= dialog.x + dialog.width || p.second < dialog.y ||
+               p.second >= dialog.y + dialog.height;
     };
     const std::pair<Point, Point>* moves = nullptr;
     for (const auto& pair : corners)
         if (!moves && besideDialog(pair.first) && besideDialog(pair.second)) moves = &pair;
-    ASSERT_TRUE(moves) << "the dialog covers every corner: " << *dialog;
+    ASSERT_TRUE(moves) << "the dialog covers every corner: " << dialog;
 
     // Over the scene, not the dialog, the pointer is shown now.
     MoveExpectingToRun(saver, moves->first);
@@ -228,11 +196,7 @@ TEST_F(InputTest, AltShowsDialogAndPointerAndPausesThePointerWatch) {
     MoveExpectingToRun(saver, moves->second);
 
     // Alt in the dialog hands the keyboard back to the saver, which a key then ends.
-    ASSERT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == dialog->id; }))
-        << "the dialog never got the keyboard";
-    TapKey(X(), XK_Alt_L);
-    ASSERT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == window_->id; }))
-        << "the saver window did not get the keyboard back";
+    ASSERT_NO_FATAL_FAILURE(CloseDialog());
     TapKey(X(), XK_Escape);
     ExpectEndsWithStatusZero(saver, "Escape after the dialog closed");
 }

@@ -17,8 +17,6 @@ constexpr int kSpriteWidth = 48;
 constexpr int kSpriteHeight = 64;
 // The darkest sea colour, in which a move erases the old box until the first sea step.
 constexpr uint32_t kDarkestSea = 0x00000A;
-// Periods far beyond any test's length: the action they time never comes.
-constexpr int32_t kNever = 100000;
 
 std::string Hex(uint32_t rgb) {
     std::ostringstream out;
@@ -27,50 +25,6 @@ std::string Hex(uint32_t rgb) {
     out.fill('0');
     out << rgb;
     return out.str();
-}
-
-// A rectangle of screen pixels, right and bottom exclusive.
-struct Box {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
-};
-
-struct SwimmerPicture {
-    const char* name;
-    Image image;
-};
-const std::vector<SwimmerPicture>& SwimmerPictures() {
-    static const std::vector<SwimmerPicture> pictures{
-        {"raised", LoadSprite("raised")},
-        {"spread", LoadSprite("spread")},
-        {"lowered", LoadSprite("lowered")},
-    };
-    return pictures;
-}
-
-struct SwimmerPlace {
-    int x = 0, y = 0;
-    std::string picture;
-};
-
-// A place in `corners` (the top-left corners to try) where the creature of one of
-// the three pictures stands on the screen whole: every one of its non-black pixels.
-std::optional<SwimmerPlace> FindSwimmer(const Image& screen, const Box& corners) {
-    for (const SwimmerPicture& picture : SwimmerPictures())
-        for (int top = corners.top; top < corners.bottom; ++top)
-            for (int left = corners.left; left < corners.right; ++left) {
-                bool whole = true;
-                for (int y = 0; y < picture.image.height && whole; ++y)
-                    for (int x = 0; x < picture.image.width && whole; ++x) {
-                        const uint32_t rgb = picture.image.Pixel(x, y);
-                        const int sx = left + x, sy = top + y;
-                        if (rgb == 0) continue;
-                        whole = sx >= 0 && sy >= 0 && sx < screen.width && sy < screen.height &&
-                                screen.Pixel(sx, sy) == rgb;
-                    }
-                if (whole) return SwimmerPlace{left, top, picture.name};
-            }
-    return std::nullopt;
 }
 
 // The fireflies on a screenshot, outside a box left out of the count.
@@ -136,15 +90,7 @@ bool IsGlowColourOfDarkestSea(uint32_t rgb) {
 
 class SceneTest : public SaverE2eTest {
   protected:
-    // Starts the saver, with this settings file if given, and waits for its window.
-    // The scene's tests end it by signal: ending it by input is tested elsewhere.
-    ChildProcess& StartScene(const std::optional<SaverSettings>& settings) {
-        if (settings) Launcher().WriteSettings(*settings);
-        ChildProcess& saver = Launcher().Start({"/s"});
-        EXPECT_TRUE(WaitForFullScreenWindowOf(saver));
-        return saver;
-    }
-
+    // The scene's tests end the saver by signal: ending it by input is tested elsewhere.
     static void EndScene(ChildProcess& saver) {
         EXPECT_TRUE(saver.IsRunning()) << "the saver ended by itself with " << *saver.Outcome();
         saver.Stop(SIGTERM, kDefaultWait);
@@ -165,7 +111,7 @@ class SceneTest : public SaverE2eTest {
 };
 
 TEST_F(SceneTest, FirstBlinkShowsPlusShapedDotsOfOneColour) {
-    ChildProcess& saver = StartScene(std::nullopt);
+    ChildProcess& saver = StartSaver();
     // Until the drift is first drawn, at its eleventh move, the swimmer goes 1 to 10
     // pixels right and down per move: its boxes and their erased places stay here.
     const Box start = StartBox();
@@ -205,13 +151,11 @@ TEST_F(SceneTest, MoveErasesTheOldBoxInTheSeaColour) {
     // Nothing but the swimmer draws, and no sea step repaints the screen. The first
     // move comes after 21 ticks, and the next one as long after it: time enough to
     // see the picture between the two.
-    SaverSettings settings{.FireflyCount = 0, .SeaPeriod = kNever};
+    SaverSettings settings = StillSceneSettings();
     settings.MovePeriod[0] = 20;
-    ChildProcess& saver = StartScene(settings);
+    ChildProcess& saver = StartSaver(settings);
     const Box start = StartBox();
-    Image expected(Screen().width, Screen().height);
-    expected.DrawSprite(LoadSprite("raised"), start.left, start.top);
-    ASSERT_NO_FATAL_FAILURE(ExpectScreen(expected, "first-picture"));
+    ASSERT_NO_FATAL_FAILURE(ExpectScreen(FirstPicture(), "first-picture"));
 
     // Before a drift has been drawn a move goes 1 to 10 pixels right and down.
     const Box firstMoveCorners{start.left, start.top, start.left + 11, start.top + 11};
@@ -230,7 +174,7 @@ TEST_F(SceneTest, MoveErasesTheOldBoxInTheSeaColour) {
     EXPECT_EQ(place->picture, "spread") << "the second frame shows the wings spread";
 
     // Black, but for the old box in the sea colour and the creature over it.
-    expected = Image(Screen().width, Screen().height);
+    Image expected(Screen().width, Screen().height);
     expected.Fill(start.left, start.top, kSpriteWidth, kSpriteHeight, kDarkestSea);
     expected.DrawSprite(LoadSprite("spread"), place->x, place->y);
     // The repaint of the move may be read half done; the next move ends the wait.
@@ -245,10 +189,9 @@ TEST_F(SceneTest, MoveErasesTheOldBoxInTheSeaColour) {
 }
 
 TEST_F(SceneTest, ThreeSwimmersStartOutOfStep) {
-    SaverSettings settings{.FireflyCount = 0, .SeaPeriod = kNever, .LastSwimmer = 2};
-    for (int32_t& period : settings.MovePeriod)
-        period = kNever;
-    ChildProcess& saver = StartScene(settings);
+    SaverSettings settings = StillSceneSettings();
+    settings.LastSwimmer = 2;
+    ChildProcess& saver = StartSaver(settings);
     const int w = Screen().width, h = Screen().height;
     Image expected(w, h);
     expected.DrawSprite(LoadSprite("raised"), w / 5, h / 5);

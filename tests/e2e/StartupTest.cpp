@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "CommandLineCases.h"
 #include "SaverE2eTest.h"
 
 namespace {
-
-constexpr const char* kDialogClass = "TForm2";
 
 class StartupTest : public SaverE2eTest {
   protected:
@@ -43,8 +42,7 @@ class StartupTest : public SaverE2eTest {
                           << "\nscreen saved as " << SaveArtifact(shot, "first-picture");
             return;
         }
-        Image expected(Screen().width, Screen().height);
-        expected.DrawSprite(raised, left, top);
+        const Image expected = FirstPicture();
         const std::string differences = DescribeDifferences(shot, expected);
         EXPECT_TRUE(differences.empty()) << "first picture: " << differences << "\nscreen saved as "
                                          << SaveArtifact(shot, "first-picture");
@@ -68,35 +66,6 @@ class StartupTest : public SaverE2eTest {
         EXPECT_TRUE(mapped.empty()) << mapped.size() << " window(s) mapped; the display now:\n"
                                     << Describe(ListWindows(X()));
     }
-};
-
-// Only the first argument counts, compared whole and case-sensitively.
-struct CommandLineCase {
-    const char* name;
-    std::vector<std::string> arguments;
-    bool runs;
-};
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << c.name; }
-
-const CommandLineCase kCommandLines[] = {
-    {"SlashS", {"/s"}, true},
-    {"DashS", {"-s"}, true},
-    {"SlashSThenMoreArguments", {"/s", "extra", "-x"}, true},
-    // Options of the toolkit after the switch are ignored like any other word.
-    {"SlashSThenDisplayOption", {"/s", "-display", "nosuchhost:7"}, true},
-    {"SlashSThenPlatformOption", {"/s", "-platform", "offscreen"}, true},
-    {"SlashSThenStyleOption", {"/s", "-style", "fusion"}, true},
-    {"SlashSThenReverseOption", {"/s", "-reverse"}, true},
-    {"SlashSThenHelpOption", {"/s", "--help"}, true},
-    {"SlashSThenGeometryOption", {"/s", "-qwindowgeometry", "10x10"}, true},
-    {"NoArgument", {}, false},
-    {"UpperCaseSlashS", {"/S"}, false},
-    {"UpperCaseDashS", {"-S"}, false},
-    {"SwitchWithMoreCharacters", {"/sx"}, false},
-    {"SwitchAfterAnotherWord", {"foo", "/s"}, false},
-    {"SwitchAfterEmptyArgument", {"", "/s"}, false},
-    {"LetterWithoutPrefix", {"s"}, false},
 };
 
 class CommandLineTest : public StartupTest,
@@ -155,19 +124,26 @@ TEST_P(ForeignWindowTest, DialogClassOnDisplayStopsTheStart) {
 INSTANTIATE_TEST_SUITE_P(StartupTest, ForeignWindowTest, ::testing::ValuesIn(kForeignWindows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The running copy's dialog exists from the start, hidden, and keeps its window
+// class after it has been shown and hidden again: a second start ends at once
+// without showing anything, and the first copy runs on.
 TEST_F(StartupTest, SecondCopyStepsAsideWhileFirstRuns) {
-    ChildProcess& first = Launcher().Start({"/s"});
+    // A still scene keeps its first picture for the check below.
+    ChildProcess& first = StartSaver(StillSceneSettings());
+    ASSERT_TRUE(saverWindow_);
     ASSERT_NO_FATAL_FAILURE(ExpectFirstPicture(first));
-    // The running copy's dialog exists from the start, hidden.
     const auto dialog = WaitForWindowOfClass(X(), kDialogClass);
     ASSERT_TRUE(dialog) << "no window of class " << kDialogClass << "; windows:\n"
                         << Describe(ListWindows(X()));
     EXPECT_FALSE(dialog->viewable);
-
     ExpectEndsAtOnceShowingNothing({"/s"});
+
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    ASSERT_NO_FATAL_FAILURE(CloseDialog());
+    ExpectEndsAtOnceShowingNothing({"-s"});
+
     EXPECT_TRUE(first.IsRunning()) << "the first copy ended with " << *first.Outcome();
     EXPECT_TRUE(WaitForFullScreenWindow(X(), 0ms)) << "the first copy's window is gone";
-
     TapKey(X(), XK_Escape);
     EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }

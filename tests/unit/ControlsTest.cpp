@@ -229,7 +229,8 @@ TEST_F(ControlsTest, ScaledControlsThatTouchStillTouch) {
     right->SetBounds(50, 7, 37, 21);
     EXPECT_EQ(WidgetOf(*left).geometry().right() + 1, WidgetOf(*right).geometry().left());
     EXPECT_EQ(left->Width(), 37);  // the layout's own units stay as given
-    EXPECT_EQ(WidgetOf(*form_).width(), form_->ScaleToScreen(400));
+    ASSERT_EQ(ScreenPixelsPerInch(), 96) << "the form's expected width is for 96 pixels per inch";
+    EXPECT_EQ(WidgetOf(*form_).width(), 320);  // 400 at 120 pixels per inch
 
     TForm unscaled(nullptr);
     auto* box = new TGroupBox(&unscaled);

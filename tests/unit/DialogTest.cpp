@@ -15,6 +15,7 @@
 #include "Cursor.h"
 #include "NativeWindow.h"
 #include "SceneFixture.h"
+#include "ScreenResolution.h"
 #include "UserInput.h"
 #include "Zenuva2.h"
 
@@ -415,11 +416,7 @@ TEST_P(DialogRepaintTest, ClosingWithFewerSwimmersClearsTheScreen) {
     file[7] = c.lastSwimmer;
     StartWithDialogOpen(file);
     Form1->SeaLevel = 7;
-    const TCanvas& surface = Form1->Image1->Canvas();
-    std::vector<TColor> before;
-    for (int32_t y = 0; y < surface.Height(); ++y)
-        for (int32_t x = 0; x < surface.Width(); ++x)
-            before.push_back(surface.Pixel(x, y));
+    const std::vector<TColor> before = Snapshot();
 
     for (TUDBtnType button : c.clicks)
         ClickArrow(*Form2->UpDown6, button);
@@ -429,11 +426,7 @@ TEST_P(DialogRepaintTest, ClosingWithFewerSwimmersClearsTheScreen) {
     if (c.repaints) {
         EXPECT_TRUE(AllPixelsAre(SeaColor(7)));
     } else {
-        std::vector<TColor> after;
-        for (int32_t y = 0; y < surface.Height(); ++y)
-            for (int32_t x = 0; x < surface.Width(); ++x)
-                after.push_back(surface.Pixel(x, y));
-        EXPECT_TRUE(after == before) << "the picture changed";
+        EXPECT_TRUE(Snapshot() == before) << "the picture changed";
     }
 }
 
@@ -464,19 +457,22 @@ TEST_F(DialogTest, ReopenedDialogKeepsItsState) {
 
 // ---- The window ------------------------------------------------------------------
 
+// The layout was made at 120 pixels per inch; the offscreen screen has 96, so
+// every length of it shows at four fifths.
 TEST_F(DialogTest, WindowIsLaidOutAtTheScreensResolution) {
+    ASSERT_EQ(ScreenPixelsPerInch(), 96) << "the expected sizes below are for 96 pixels per inch";
     StartWithDialogOpen();
     QWidget* window = &WidgetOf(*Form2);
     EXPECT_EQ(window->windowTitle().toStdString(), "設定です");
-    EXPECT_EQ(window->size(), QSize(Form2->ScaleToScreen(234), Form2->ScaleToScreen(391)));
-    EXPECT_EQ(window->pos(), QPoint(Form2->ScaleToScreen(548), Form2->ScaleToScreen(132)));
+    EXPECT_EQ(window->size(), QSize(187, 313));  // 234 x 391 at 120 pixels per inch
+    EXPECT_EQ(window->pos(), QPoint(438, 106));  // 548, 132
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     const QFontInfo font(window->font());
     EXPECT_EQ(font.family().toStdString(), "IPAPGothic");
-    EXPECT_EQ(font.pixelSize(), Form2->ScaleToScreen(15));
+    EXPECT_EQ(font.pixelSize(), 12);  // 15
 }
 
 // Every control lies inside its parent and clear of its siblings, and every group

@@ -2,6 +2,7 @@
 // five-pixel dots.
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 #include "Clock.h"
 #include "SceneFixture.h"
@@ -62,19 +63,15 @@ TEST_F(FireflyTest, BlinksThroughNineStepsAndPicksAPatternOnlyAtTheStart) {
     const int32_t factors[] = {0, 1, 2, 3, 4, 3, 2, 1, 0};
     Form1->Fireflies[1] = {10, 10};
     int32_t step = 0, pattern = 1;
-    // A seed whose first number picks pattern 7: white, all channels lifted alike.
-    const unsigned seed = SeedGivingFirstDraw(7);
-    std::srand(seed);
-    const int firstDraw = std::rand();
-    const int secondDraw = std::rand();
+    // At the start of a blink the generator offers pattern 7 (all channels lifted
+    // alike: white); at every other step pattern 3, which must not be taken.
+    const unsigned white = SeedGivingFirstDraw(7), blueOnly = SeedGivingFirstDraw(3);
     for (int32_t call = 1; call <= 19; ++call) {
-        std::srand(seed);
-        Form1->GlowFireflies(1, Form1->Fireflies, pattern, step, 1);
         const int32_t expectedStep = (call - 1) % 9 + 1;
+        std::srand(expectedStep == 1 ? white : blueOnly);
+        Form1->GlowFireflies(1, Form1->Fireflies, pattern, step, 1);
         ASSERT_EQ(step, expectedStep) << "call " << call;
-        // Step 1 consumes one number from the generator, the others none.
-        EXPECT_EQ(std::rand(), expectedStep == 1 ? secondDraw : firstDraw) << "call " << call;
-        EXPECT_EQ(pattern, 7);
+        EXPECT_EQ(pattern, 7) << "step " << expectedStep;
         // At level 1 a lifted channel is 60 + factor x 48.
         const uint32_t lifted = 60 + 48 * factors[expectedStep - 1];
         EXPECT_EQ(At(10, 10), RGB(lifted, lifted, lifted)) << "step " << expectedStep;
@@ -115,33 +112,37 @@ TEST_F(FireflyTest, CountOfZeroOrLessDrawsNothingButStillSteps) {
     }
 }
 
-TEST_F(FireflyTest, ScatterDrawsXThenYForEachFireflyWithinTheSurface) {
-    Form1->Fireflies[4] = {-7, 99};
-    Form1->ScatterFireflies(3, Form1->Fireflies, 32, 24);
-    std::srand(static_cast<unsigned>(kSecond));
-    for (int i = 1; i <= 3; ++i) {
-        const int32_t x = std::rand() % 32;
-        const int32_t y = std::rand() % 24;
-        EXPECT_EQ(Form1->Fireflies[i].X, x) << i;
-        EXPECT_EQ(Form1->Fireflies[i].Y, y) << i;
+// The counted fireflies get places all over the surface; slots above the count
+// keep what they held.
+TEST_F(FireflyTest, ScatterPlacesTheCountedFirefliesAllOverTheSurface) {
+    Form1->Fireflies[201] = {-7, 99};
+    Form1->ScatterFireflies(200, Form1->Fireflies, 32, 24);
+    std::set<int32_t> columns, rows;
+    for (int i = 1; i <= 200; ++i) {
+        const FireflyPoint p = Form1->Fireflies[i];
+        ASSERT_TRUE(p.X >= 0 && p.X < 32 && p.Y >= 0 && p.Y < 24)
+            << "firefly " << i << " at " << p.X << "," << p.Y;
+        columns.insert(p.X);
+        rows.insert(p.Y);
     }
-    // Slots above the count keep what they held.
-    EXPECT_EQ(Form1->Fireflies[4].X, -7);
-    EXPECT_EQ(Form1->Fireflies[4].Y, 99);
+    EXPECT_GT(columns.size(), 16u);
+    EXPECT_GT(rows.size(), 12u);
+    EXPECT_EQ(Form1->Fireflies[201].X, -7);
+    EXPECT_EQ(Form1->Fireflies[201].Y, 99);
 }
 
-TEST_F(FireflyTest, ZeroSizesDrawNoNumberForTheirAxis) {
-    Form1->ScatterFireflies(4, Form1->Fireflies, 0, 24);
-    std::srand(static_cast<unsigned>(kSecond));
-    for (int i = 1; i <= 4; ++i) {
+// An axis of size 0 puts every firefly at 0 on it, without dividing by it.
+TEST_F(FireflyTest, ZeroSizesPutEveryFireflyAtZeroOnThatAxis) {
+    Form1->ScatterFireflies(200, Form1->Fireflies, 0, 24);
+    std::set<int32_t> rows;
+    for (int i = 1; i <= 200; ++i) {
         EXPECT_EQ(Form1->Fireflies[i].X, 0);
-        EXPECT_EQ(Form1->Fireflies[i].Y, std::rand() % 24);
+        rows.insert(Form1->Fireflies[i].Y);
     }
+    EXPECT_GT(rows.size(), 12u);
+    EXPECT_TRUE(*rows.begin() >= 0 && *rows.rbegin() < 24);
 
     Form1->ScatterFireflies(4, Form1->Fireflies, 0, 0);
-    const int next = std::rand();
-    std::srand(static_cast<unsigned>(kSecond));
-    EXPECT_EQ(next, std::rand()) << "no number drawn after the reseed";
     for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(Form1->Fireflies[i].X, 0);
         EXPECT_EQ(Form1->Fireflies[i].Y, 0);

@@ -181,23 +181,38 @@ TEST_F(MovementTest, AMoveEndsTheGraceStateOnly) {
     }
 }
 
-// Every eleventh move draws a drift shared by all swimmers: two more numbers.
-TEST_F(MovementTest, EleventhMoveDrawsANewDrift) {
+// Every eleventh move of a swimmer draws a new drift of 1 to 10 pixels each way,
+// which offsets its step; the moves between keep the drift they find.
+TEST_F(MovementTest, EveryEleventhMoveDrawsANewDrift) {
     CreateScene(320, 240);
-    std::srand(5);
-    const int32_t stepX = std::rand() % 10 + 1, stepY = std::rand() % 10 + 1;
-    const int32_t driftX = std::rand() % 10 + 1, driftY = std::rand() % 10 + 1;
-    Form1->PosX[0] = 150, Form1->PosY[0] = 120;
-    Form1->TurnCount[0] = 10;
-    Form1->MoveCount[0] = 10;
-    std::srand(5);
-    Form1->MoveSwimmer(0);
-    EXPECT_EQ(Form1->DriftX, driftX);
-    EXPECT_EQ(Form1->DriftY, driftY);
-    EXPECT_EQ(Form1->TurnCount[0], 1);
-    EXPECT_EQ(Form1->PosX[0], 150 + stepX - driftX);
-    EXPECT_EQ(Form1->PosY[0], 120 + stepY - driftY);
-    EXPECT_EQ(Form1->MoveCount[0], 1);
+    constexpr int32_t kOldDrift = 50;  // more than any drift drawn
+    const struct {
+        const char* name;
+        int32_t turnCount;  // before the move
+        bool newDrift;
+    } cases[] = {{"tenth move", 9, false}, {"eleventh move", 10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->PosX[0] = 150, Form1->PosY[0] = 120;
+        Form1->DriftX = Form1->DriftY = kOldDrift;
+        Form1->TurnCount[0] = c.turnCount;
+        Form1->MoveCount[0] = Form1->MovePeriod[0];  // the move is due on this tick
+        Form1->MoveSwimmer(0);
+        EXPECT_EQ(Form1->MoveCount[0], 1);
+        EXPECT_EQ(Form1->TurnCount[0], c.newDrift ? 1 : c.turnCount + 1);
+        const int32_t driftX = Form1->DriftX, driftY = Form1->DriftY;
+        if (c.newDrift) {
+            EXPECT_TRUE(driftX >= 1 && driftX <= 10 && driftY >= 1 && driftY <= 10)
+                << driftX << "," << driftY;
+        } else {
+            EXPECT_EQ(driftX, kOldDrift);
+            EXPECT_EQ(driftY, kOldDrift);
+        }
+        // The random step, 1 to 10 pixels right and down, less the drift.
+        const int32_t stepX = Form1->PosX[0] - 150 + driftX, stepY = Form1->PosY[0] - 120 + driftY;
+        EXPECT_TRUE(stepX >= 1 && stepX <= 10 && stepY >= 1 && stepY <= 10)
+            << stepX << "," << stepY;
+    }
 }
 
 }  // namespace

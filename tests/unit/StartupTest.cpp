@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "CommandLineCases.h"
 #include "Cursor.h"
 #include "Entry.h"
 #include "NativeWindowClass.h"
@@ -20,14 +21,9 @@
 
 namespace {
 
-struct RunCase {
-    const char* name;
-    std::vector<std::string> args;
-    bool dialogWindowPresent;
-    bool runs;
-};
-
-class RunModeTest : public ::testing::TestWithParam<RunCase> {
+// Each command line, alone on the display or beside a running copy's dialog window.
+class RunModeTest
+    : public ::testing::TestWithParam<std::tuple<CommandLineCase, bool /*copyRunning*/>> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(configHome_.isValid());
@@ -45,9 +41,10 @@ class RunModeTest : public ::testing::TestWithParam<RunCase> {
 };
 
 TEST_P(RunModeTest, DecidesWhetherTheSaverRuns) {
-    const RunCase& c = GetParam();
+    const auto& [c, copyRunning] = GetParam();
+    const bool runs = c.runs && !copyRunning;
     std::vector<std::string> storage{"zenuva"};
-    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    storage.insert(storage.end(), c.arguments.begin(), c.arguments.end());
     std::vector<char*> argv;
     for (std::string& s : storage)
         argv.push_back(s.data());
@@ -55,22 +52,22 @@ TEST_P(RunModeTest, DecidesWhetherTheSaverRuns) {
     int argc = static_cast<int>(storage.size());
 
     QWidget otherCopy;
-    if (c.dialogWindowPresent) SetNativeWindowClass(otherCopy, "TForm2");
+    if (copyRunning) SetNativeWindowClass(otherCopy, kDialogWindowClass);
 
     TApplication application(argc, argv.data());
     // The event loop of a running saver ends only by its exit path; here the test
     // ends it as soon as it has started.
-    if (c.runs) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    if (runs) QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     EXPECT_EQ(SaverMain(), 0);
 
-    if (c.runs) {
+    if (runs) {
         ASSERT_NE(Form1, nullptr);
         ASSERT_NE(Form2, nullptr);
         EXPECT_EQ(application.MainForm(), Form1);
         EXPECT_TRUE(Form1->Visible());
         EXPECT_FALSE(Form2->Visible());
         EXPECT_EQ(CursorDisplayCount(), -1);
-        EXPECT_EQ(FindWindowA("TForm2", nullptr) != 0, true);
+        EXPECT_NE(FindWindowA(kDialogWindowClass, nullptr), 0u);
     } else {
         EXPECT_EQ(Form1, nullptr);
         EXPECT_EQ(Form2, nullptr);
@@ -80,19 +77,10 @@ TEST_P(RunModeTest, DecidesWhetherTheSaverRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, RunModeTest,
-                         ::testing::Values(RunCase{"SlashS", {"/s"}, false, true},
-                                           RunCase{"DashS", {"-s"}, false, true},
-                                           RunCase{"SlashSWithMore", {"/s", "extra"}, false, true},
-                                           RunCase{"NoArgument", {}, false, false},
-                                           RunCase{"UpperSlashS", {"/S"}, false, false},
-                                           RunCase{"UpperDashS", {"-S"}, false, false},
-                                           RunCase{"SwitchWithMore", {"/sx"}, false, false},
-                                           RunCase{"SwitchSecond", {"foo", "/s"}, false, false},
-                                           RunCase{"Empty", {""}, false, false},
-                                           RunCase{"ConfigureMode", {"/c"}, false, false},
-                                           RunCase{"RunningCopy", {"/s"}, true, false},
-                                           RunCase{"RunningCopyDash", {"-s"}, true, false},
-                                           RunCase{"NoSwitchBesideCopy", {"/p"}, true, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::ValuesIn(kCommandLines), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_BesideRunningCopy" : "");
+                         });
 
 }  // namespace

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+// A rectangle of screen pixels, right and bottom exclusive.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+};
+
 struct Image {
     int width = 0;
     int height = 0;

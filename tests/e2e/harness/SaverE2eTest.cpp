@@ -59,6 +59,44 @@ std::optional<WindowInfo> SaverE2eTest::WaitForFullScreenWindowOf(ChildProcess& 
     return window;
 }
 
+ChildProcess& SaverE2eTest::StartSaver(const std::optional<SaverSettings>& settings) {
+    if (settings) Launcher().WriteSettings(*settings);
+    ChildProcess& saver = Launcher().Start({"/s"});
+    saverWindow_ = WaitForFullScreenWindowOf(saver);
+    if (!saverWindow_) return saver;
+    EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+    EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == saverWindow_->id; }))
+        << "the saver window never got the keyboard";
+    return saver;
+}
+
+void SaverE2eTest::OpenDialog(KeySym altKey) {
+    TapKey(X(), altKey);
+    dialog_ = WaitForViewableWindowOfClass(X(), kDialogClass);
+    ASSERT_TRUE(dialog_) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
+    EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == dialog_->id; }))
+        << "the dialog never got the keyboard";
+    EXPECT_TRUE(WaitUntil([&] { return !PointerIsBlank(X()); })) << "the pointer stays hidden";
+}
+
+void SaverE2eTest::CloseDialog(KeySym altKey) {
+    TapKey(X(), altKey);
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto windows = FindWindowsOfClass(X(), kDialogClass);
+        return !windows.empty() && !windows.front().viewable;
+    })) << "the dialog stays after Alt";
+    EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+    ASSERT_TRUE(saverWindow_);
+    EXPECT_TRUE(WaitUntil([&] { return KeyboardFocus(X()) == saverWindow_->id; }))
+        << "the saver window did not get the keyboard back";
+}
+
+Image SaverE2eTest::FirstPicture() const {
+    Image picture(Screen().width, Screen().height);
+    picture.DrawSprite(LoadSprite("raised"), Screen().width / 5, Screen().height / 5);
+    return picture;
+}
+
 std::string SaverE2eTest::SaveArtifact(const Image& image, const std::string& label) const {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." + label;

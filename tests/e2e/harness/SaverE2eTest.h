@@ -27,6 +27,9 @@
 #include "XvfbServer.h"
 #include "ZenuvaLauncher.h"
 
+// The settings dialog's window class, by which a new start finds a running copy.
+inline constexpr const char* kDialogClass = "TForm2";
+
 class SaverE2eTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { StartServer({}); }
@@ -46,9 +49,25 @@ class SaverE2eTest : public ::testing::Test {
     // runs; on failure, adds one that says how the program ended, if it did.
     std::optional<WindowInfo> WaitForFullScreenWindowOf(ChildProcess& program) const;
 
+    // Starts the saver, with this settings file when given, and waits until it
+    // covers the screen (saverWindow_), hides the pointer and has the keyboard.
+    ChildProcess& StartSaver(const std::optional<SaverSettings>& settings = std::nullopt);
+    // Alt in the saver (the left Alt key unless another is given): the dialog
+    // (dialog_) comes up with the keyboard and the pointer.
+    void OpenDialog(KeySym altKey = XK_Alt_L);
+    // Alt in the dialog: it goes, the pointer hides and the saver has the keyboard again.
+    void CloseDialog(KeySym altKey = XK_Alt_L);
+
+    // The saver's first picture with one swimmer: its wings raised at a fifth of
+    // the screen's width and height, on black.
+    Image FirstPicture() const;
+
     // Writes the screen to <build>/tests/e2e/artifacts/<suite>.<test>.<label>.ppm and
     // returns the path, for a failure message.
     std::string SaveArtifact(const Image& image, const std::string& label) const;
+
+    std::optional<WindowInfo> saverWindow_;
+    std::optional<WindowInfo> dialog_;
 
   private:
     static inline std::unique_ptr<XvfbServer> server_;

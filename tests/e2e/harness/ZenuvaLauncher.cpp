@@ -31,6 +31,13 @@ ZenuvaLauncher::~ZenuvaLauncher() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+SaverSettings StillSceneSettings() {
+    SaverSettings settings{.FireflyCount = 0, .SeaPeriod = kNever};
+    for (int32_t& period : settings.MovePeriod)
+        period = kNever;
+    return settings;
+}
+
 std::filesystem::path ZenuvaLauncher::SettingsPath() const {
     return configHome_ / "zenuva" / "ZENUVA.DEF";
 }

@@ -27,6 +27,14 @@ struct SaverSettings {
     int32_t MovePeriod[3] = {10, 10, 10};
 };
 
+// A period far beyond any test's length: the action it times never comes.
+inline constexpr int32_t kNever = 100000;
+
+// A scene that holds still: no fireflies, no swimmer moves, no sea steps. The
+// screen keeps its first picture, and the pointer watch never enters the grace
+// state that only a swimmer's move ends.
+SaverSettings StillSceneSettings();
+
 // The program under test: the build's own zenuva, or the one that the
 // environment variable ZENUVA_E2E_BINARY names (an installed copy, say).
 std::string ZenuvaBinary();
@@ -53,6 +61,8 @@ class ZenuvaLauncher {
 
     // Where the program reads and saves its settings.
     std::filesystem::path SettingsPath() const;
+    // XDG_CONFIG_HOME of the programs started here.
+    const std::filesystem::path& ConfigHome() const { return configHome_; }
     // Writes the settings file as the program writes it: one value a line, CR LF.
     void WriteSettings(const SaverSettings& settings) const;
     // Writes the file with exactly this content, for malformed files.
