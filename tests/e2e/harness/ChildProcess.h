@@ -39,6 +39,7 @@ class ChildProcess {
     // A child still running is killed and reaped.
     ~ChildProcess();
 
+    pid_t Pid() const { return pid_; }
     bool IsRunning();
     // Waits up to the timeout. On timeout the child is killed with SIGKILL and
     // reaped, and the answer is kTimedOut.
