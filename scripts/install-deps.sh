@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
   imagemagick dpkg-dev file desktop-file-utils
+  linux-perf xscreensaver-data
 )
 
 missing=()

@@ -56,6 +56,10 @@ std::string ZenuvaBinary() {
     return other && *other ? other : ZENUVA_BINARY;
 }
 
+void ZenuvaLauncher::SetEnvironment(const std::string& name, const std::string& value) {
+    environment_[name] = value;
+}
+
 ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments) {
     ChildOptions options;
     options.arguments = {ZenuvaBinary()};
@@ -64,6 +68,8 @@ ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments) {
                            {"XDG_CONFIG_HOME", configHome_.string()},
                            {"XDG_RUNTIME_DIR", runtimeDir_.string()},
                            {"QT_QPA_PLATFORM", "xcb"}};
+    // The test's own variables, but never in place of those above.
+    options.environment.insert(environment_.begin(), environment_.end());
     // Nothing of a desktop session around the test may reach the program.
     options.unsetEnvironment = {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
                                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"};

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ class ZenuvaLauncher {
     // Writes the file with exactly this content, for malformed files.
     void WriteSettingsText(const std::string& text) const;
 
+    // Sets an environment variable for the programs started from now on.
+    void SetEnvironment(const std::string& name, const std::string& value);
+
     // Starts zenuva with these arguments (argument 0 is added) and leaves it
     // running; the launcher keeps it and kills it at the end if need be.
     ChildProcess& Start(const std::vector<std::string>& arguments);
@@ -68,5 +72,6 @@ class ZenuvaLauncher {
     std::filesystem::path configHome_;
     std::filesystem::path runtimeDir_;
     std::filesystem::path outputFile_;
+    std::map<std::string, std::string> environment_;
     std::vector<std::unique_ptr<ChildProcess>> children_;
 };
