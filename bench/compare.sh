@@ -6,10 +6,10 @@
 # several times by bench/cpu.sh. Prints a table of the medians: the program, the
 # X server, both together, and the program's peak memory.
 #
-#   bench/compare.sh [-t seconds] [-r runs] [-w settle-seconds] [-s "WxH WxH ..."]
+#   bench/compare.sh [-t seconds] [-r runs] [-w settle-seconds] [-s "WxH WxH ..."] [-b build]
 #
-# Defaults: 60 s, 3 runs, 12 s to settle, 1920x1080 and 3840x2160. The programs
-# come from build/release (scripts/run.sh makes it).
+# Defaults: 60 s, 3 runs, 12 s to settle, 1920x1080 and 3840x2160, the programs
+# of build/release (scripts/run.sh makes it).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,10 +17,11 @@ seconds=60
 runs=3
 settle=12
 sizes="1920x1080 3840x2160"
+build="$root/build/release"
 deco=/usr/libexec/xscreensaver/deco
 
 usage() {
-    echo "usage: $0 [-t seconds] [-r runs] [-w settle-seconds] [-s \"WxH ...\"]" >&2
+    echo "usage: $0 [-t seconds] [-r runs] [-w settle-seconds] [-s \"WxH ...\"] [-b build]" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
@@ -29,12 +30,12 @@ while [ $# -gt 0 ]; do
         -r) [ $# -ge 2 ] || usage; runs=$2; shift 2 ;;
         -w) [ $# -ge 2 ] || usage; settle=$2; shift 2 ;;
         -s) [ $# -ge 2 ] || usage; sizes=$2; shift 2 ;;
+        -b) [ $# -ge 2 ] || usage; build=$(cd "$2" && pwd); shift 2 ;;
         *) usage ;;
     esac
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "bad number of runs: $runs" >&2; exit 2; }
 
-build="$root/build/release"
 for program in "$build/src/app/zenuva" "$build/bench/wake_floor" "$build/bench/idle_window"; do
     [ -x "$program" ] || { echo "missing $program: run scripts/run.sh first" >&2; exit 1; }
 done
