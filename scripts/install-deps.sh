@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
   imagemagick dpkg-dev file desktop-file-utils lintian ccache
-  xscreensaver xscreensaver-data
+  xscreensaver xscreensaver-data linux-perf
 )
 
 missing=()

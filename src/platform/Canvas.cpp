@@ -11,16 +11,22 @@ void TCanvas::Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t st
     stride_ = stride;
 }
 
+void TCanvas::WaitForServer() {
+    owner_.WaitUntilServerRead();
+    serverReading_ = false;
+}
+
 void TCanvas::FillRect(const TRect& rect) {
     const TRect r = rect.Intersected({0, 0, width_, height_});
     if (r.IsEmpty()) return;
+    AwaitServer();
     const uint32_t pixel = ToSurfacePixel(Brush.Color);
     for (int32_t y = r.Top; y < r.Bottom; ++y)
         std::fill(Row(y) + r.Left, Row(y) + r.Right, pixel);
     if (r == TRect{0, 0, width_, height_})
         owner_.NoteFilled(pixel);
     else
-        owner_.NoteChanged(r);
+        owner_.NoteSolid(r, pixel);
 }
 
 TColor TCanvas::Pixel(int32_t x, int32_t y) const {
@@ -30,8 +36,10 @@ TColor TCanvas::Pixel(int32_t x, int32_t y) const {
 
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    Row(y)[x] = ToSurfacePixel(colour);
-    owner_.NoteChanged({x, y, x + 1, y + 1});
+    AwaitServer();
+    const uint32_t pixel = ToSurfacePixel(colour);
+    Row(y)[x] = pixel;
+    owner_.NoteSolid({x, y, x + 1, y + 1}, pixel);
 }
 
 void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, const TCanvas& mask,
@@ -43,6 +51,7 @@ void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, co
     if (r.IsEmpty()) return;
     // The sources' alpha byte stays out of the XOR so the surface stays opaque.
     constexpr uint32_t kRgb = 0x00FFFFFF;
+    AwaitServer();
     for (int32_t ty = r.Top; ty < r.Bottom; ++ty) {
         uint32_t* target = Row(ty);
         const uint32_t* m = mask.Row(ty - y);

@@ -45,10 +45,17 @@ class TCanvas {
     explicit TCanvas(TImage& owner) : owner_(owner) {}
     void Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride);
     uint32_t* Row(int32_t y) const { return bits_ + y * stride_; }
+    // Every drawing calls this before it writes: the X server may still be
+    // reading the surface for the last flush, and must see the pixels of then.
+    void AwaitServer() {
+        if (serverReading_) WaitForServer();
+    }
+    void WaitForServer();
 
     TImage& owner_;
     uint32_t* bits_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
-    ptrdiff_t stride_ = 0;  // in pixels
+    ptrdiff_t stride_ = 0;        // in pixels
+    bool serverReading_ = false;  // set by the owner after it sent copies from the surface
 };

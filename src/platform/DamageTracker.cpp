@@ -6,7 +6,7 @@ void DamageTracker::SetBounds(TRect bounds) {
 }
 
 void DamageTracker::AddFill(uint32_t pixel) {
-    rects_.clear();
+    Clear();
     fill_ = pixel;
 }
 
@@ -33,8 +33,35 @@ void DamageTracker::Add(const TRect& r) {
     rects_.push_back(clipped);
 }
 
+void DamageTracker::AddSolid(const TRect& r, uint32_t pixel) {
+    const TRect clipped = r.Intersected(bounds_);
+    if (clipped.IsEmpty()) return;
+    if (!solids_.empty()) {
+        // A row of a dot's pixels becomes one rectangle; the union must hold no
+        // pixel of either's outside, or the fill would paint what was not set.
+        SolidRect& last = solids_.back();
+        const TRect joined = last.Rect.United(clipped);
+        if (last.Pixel == pixel && joined.Area() == last.Rect.Area() + clipped.Area()) {
+            last.Rect = joined;
+            return;
+        }
+    }
+    if (solids_.size() >= kMaxSolids) {
+        // So many that copying is as good: a copy sends the surface as it is now,
+        // which is what every fill so far would have shown.
+        for (const SolidRect& each : solids_)
+            Add(each.Rect);
+        solids_.clear();
+        Add(clipped);
+        return;
+    }
+    solids_.push_back({clipped, pixel});
+}
+
 int64_t DamageTracker::Pixels() const {
     int64_t sum = fill_ ? bounds_.Area() : 0;
+    for (const SolidRect& s : solids_)
+        sum += s.Rect.Area();
     for (const TRect& r : rects_)
         sum += r.Area();
     return sum;

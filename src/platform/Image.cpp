@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -27,6 +30,19 @@ TShiftState ShiftFrom(const QMouseEvent& e) {
     return s;
 }
 
+QRect ToQRect(const TRect& r) {
+    return {r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height())};
+}
+
+// Set to anything but 0, the image is drawn through the toolkit rather than in
+// memory shared with the X server: for debugging, and for the tests of that path.
+constexpr char kNoSharedMemoryVariable[] = "ZENUVA_NO_SHM";
+
+bool SharedMemoryWanted() {
+    const char* value = std::getenv(kNoSharedMemoryVariable);
+    return !value || !*value || std::strcmp(value, "0") == 0;
+}
+
 class ImageWidget final : public QWidget {
   public:
     ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
@@ -39,9 +55,14 @@ class ImageWidget final : public QWidget {
     // Makes the surface, shared with the X server where it can be: the image then
     // is a window of its own that shows the surface directly.
     void MakeSurface(int32_t width, int32_t height, bool shown) {
-        if (shown) shared_ = SharedSurface::Create(X11Connection(), width, height);
-        if (shared_) {
+        xcb_connection_t* connection = X11Connection();
+        if (shown && connection && SharedMemoryWanted()) {
+            // The window's depth and visual decide whether it can show the surface.
             setAttribute(Qt::WA_NativeWindow);
+            shared_ =
+                SharedSurface::Create(connection, static_cast<uint32_t>(winId()), width, height);
+        }
+        if (shared_) {
             setAttribute(Qt::WA_PaintOnScreen);
             surface = QImage(reinterpret_cast<uchar*>(shared_->Bits()), width, height,
                              QImage::Format_RGB32);
@@ -60,17 +81,28 @@ class ImageWidget final : public QWidget {
     void Present(const DamageTracker& changes) {
         if (shared_) {
             if (!isVisible()) return;  // the first exposure shows everything
-            const auto window = static_cast<uint32_t>(winId());
-            if (changes.Fill()) shared_->Fill(window, changes.Bounds(), *changes.Fill());
-            for (const TRect& r : changes.Rects())
-                shared_->Put(window, r);
-            shared_->Flush();
+            if (!PresentShared(changes)) FallBackToToolkit();
             return;
         }
-        if (changes.Fill()) update();
+        if (changes.Fill()) {
+            update();
+            return;
+        }
+        for (const SolidRect& s : changes.Solids())
+            update(ToQRect(s.Rect));
         for (const TRect& r : changes.Rects())
-            update(r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+            update(ToQRect(r));
     }
+
+    // Returns once the X server has read the surface for what was sent.
+    void WaitUntilRead() {
+        if (shared_) shared_->WaitUntilRead();
+    }
+
+    // Called when the X server may be reading the surface, and when the surface
+    // has moved to other memory.
+    std::function<void()> OnServerReading;
+    std::function<void()> OnSurfaceMoved;
 
     QImage surface;
 
@@ -82,8 +114,12 @@ class ImageWidget final : public QWidget {
         if (shared_) {
             const auto window = static_cast<uint32_t>(winId());
             for (const QRect& r : event->region())
-                shared_->Put(window, {r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+                if (!shared_->Put(window, {r.left(), r.top(), r.right() + 1, r.bottom() + 1})) {
+                    FallBackToToolkit();
+                    return;
+                }
             shared_->Flush();
+            OnServerReading();
             return;
         }
         QPainter painter(this);
@@ -108,8 +144,40 @@ class ImageWidget final : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
   private:
+    // The fill first, then the solid areas, one request for each run of one
+    // value (a blink of fireflies is one), then the copies.
+    bool PresentShared(const DamageTracker& changes) {
+        const auto window = static_cast<uint32_t>(winId());
+        if (changes.Fill()) shared_->Fill(window, {&changes.Bounds(), 1}, *changes.Fill());
+        const std::vector<SolidRect>& solids = changes.Solids();
+        for (size_t first = 0; first < solids.size();) {
+            run_.clear();
+            size_t next = first;
+            for (; next < solids.size() && solids[next].Pixel == solids[first].Pixel; ++next)
+                run_.push_back(solids[next].Rect);
+            shared_->Fill(window, run_, solids[first].Pixel);
+            first = next;
+        }
+        for (const TRect& r : changes.Rects())
+            if (!shared_->Put(window, r)) return false;
+        shared_->Flush();
+        if (!changes.Rects().empty()) OnServerReading();
+        return true;
+    }
+
+    // The server cannot show the shared surface: its pixels move to memory of
+    // our own and the toolkit paints them from now on, all of them at once.
+    void FallBackToToolkit() {
+        surface = surface.copy();
+        shared_.reset();
+        setAttribute(Qt::WA_PaintOnScreen, false);
+        OnSurfaceMoved();
+        update();
+    }
+
     TImage& image_;
     std::optional<QPoint> lastPointer_;
+    std::vector<TRect> run_;
     std::unique_ptr<SharedSurface> shared_;
 };
 
@@ -129,7 +197,10 @@ struct TImage::Impl {
 };
 
 TImage::TImage(TForm* owner)
-    : TComponent(owner), d(std::make_unique<Impl>(*this, owner ? &WidgetOf(*owner) : nullptr)) {}
+    : TComponent(owner), d(std::make_unique<Impl>(*this, owner ? &WidgetOf(*owner) : nullptr)) {
+    d->widget.OnServerReading = [this] { d->canvas.serverReading_ = true; };
+    d->widget.OnSurfaceMoved = [this] { AttachCanvas(); };
+}
 
 TImage::~TImage() = default;
 
@@ -156,9 +227,7 @@ bool TImage::Visible() const { return d->visible; }
 TCanvas& TImage::Canvas() {
     if (d->widget.surface.isNull() && d->width > 0 && d->height > 0) {
         d->widget.MakeSurface(d->width, d->height, d->visible);
-        d->canvas.Attach(reinterpret_cast<uint32_t*>(d->widget.surface.bits()), d->width, d->height,
-                         d->widget.surface.bytesPerLine() / 4);
-        d->pending.SetBounds({0, 0, d->width, d->height});
+        AttachCanvas();
     }
     return d->canvas;
 }
@@ -177,9 +246,14 @@ void TImage::LoadPicture(const char* const* xpm) {
     d->width = d->widget.surface.width();
     d->height = d->widget.surface.height();
     d->widget.resize(d->width, d->height);
-    d->canvas.Attach(reinterpret_cast<uint32_t*>(d->widget.surface.bits()), d->width, d->height,
-                     d->widget.surface.bytesPerLine() / 4);
-    d->pending.SetBounds({0, 0, d->width, d->height});
+    AttachCanvas();
+}
+
+void TImage::AttachCanvas() {
+    QImage& surface = d->widget.surface;
+    d->canvas.Attach(reinterpret_cast<uint32_t*>(surface.bits()), surface.width(), surface.height(),
+                     surface.bytesPerLine() / 4);
+    d->pending.SetBounds({0, 0, surface.width(), surface.height()});
 }
 
 const DamageTracker& TImage::PendingChanges() const { return d->pending; }
@@ -191,6 +265,14 @@ void TImage::NoteChanged(const TRect& rect) {
     d->pending.Add(rect);
     QueueFlush();
 }
+
+void TImage::NoteSolid(const TRect& rect, uint32_t pixel) {
+    if (!d->visible) return;
+    d->pending.AddSolid(rect, pixel);
+    QueueFlush();
+}
+
+void TImage::WaitUntilServerRead() { d->widget.WaitUntilRead(); }
 
 void TImage::NoteFilled(uint32_t pixel) {
     if (!d->visible) return;
@@ -209,6 +291,6 @@ void TImage::FlushChanges() {
     d->flushQueued = false;
     d->widget.Present(d->pending);
     d->pixelsSent += d->pending.Pixels();
-    d->rectsSent += static_cast<int64_t>(d->pending.Rects().size());
+    d->rectsSent += static_cast<int64_t>(d->pending.Rects().size() + d->pending.Solids().size());
     d->pending.Clear();
 }

@@ -41,7 +41,8 @@ class TImage : public TComponent {
 
     std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)> OnMouseMove;
 
-    // What changed since the last flush, and the pixels sent to the screen so far.
+    // What changed since the last flush, and the pixels and rectangles (copied or
+    // filled) sent to the screen so far.
     const DamageTracker& PendingChanges() const;
     int64_t PixelsSent() const;
     int64_t RectsSent() const;
@@ -51,7 +52,10 @@ class TImage : public TComponent {
   private:
     friend class TCanvas;
     void NoteChanged(const TRect& rect);
+    void NoteSolid(const TRect& rect, uint32_t pixel);
     void NoteFilled(uint32_t pixel);
+    void WaitUntilServerRead();
+    void AttachCanvas();
     void QueueFlush();
 
     struct Impl;

@@ -5,67 +5,117 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-// The layout the surface is drawn in: 32 bits a pixel, red in bits 16 to 23,
-// least significant byte first.
-bool DisplayStoresOurPixels(xcb_connection_t* c, uint8_t* depth) {
+// The only depth drawn into directly: 24 bits of colour in a 32-bit word, the
+// top byte unused, so the surface's pixels need no alpha.
+constexpr uint8_t kDepth = 24;
+constexpr uint8_t kBitsPerPixel = 32;
+constexpr uint32_t kRedMask = 0xFF0000;
+constexpr uint32_t kGreenMask = 0x00FF00;
+constexpr uint32_t kBlueMask = 0x0000FF;
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <class Reply>
+using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
+
+// Says once per run why the surface is not shared after all: a server that
+// offers the extension and then refuses it is worth knowing about, and the
+// picture is still drawn, through the toolkit.
+void ReportFailure(const char* what, const xcb_generic_error_t* error) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    std::fprintf(stderr,
+                 "zenuva: the X server refused the shared memory (%s failed with error %d); "
+                 "drawing through the toolkit instead\n",
+                 what, error ? error->error_code : 0);
+}
+
+const xcb_visualtype_t* FindVisual(const xcb_setup_t* setup, xcb_visualid_t id) {
+    for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+        for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                if (v.data->visual_id == id) return v.data;
+    return nullptr;
+}
+
+uint8_t BitsPerPixelOfDepth(const xcb_setup_t* setup, uint8_t depth) {
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+        if (f.data->depth == depth) return f.data->bits_per_pixel;
+    return 0;
+}
+
+// Whether the window stores its pixels as the surface holds them: 32 bits a
+// pixel, red in bits 16 to 23, least significant byte first.
+bool WindowStoresOurPixels(xcb_connection_t* c, uint32_t window) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-    bool thirtyTwoBits = false;
-    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
-        if (f.data->depth == screen->root_depth) thirtyTwoBits = f.data->bits_per_pixel == 32;
-    if (!thirtyTwoBits) return false;
-    for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d))
-        for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
-            if (v.data->visual_id == screen->root_visual) {
-                *depth = screen->root_depth;
-                return v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 &&
-                       v.data->blue_mask == 0xFF;
-            }
-    return false;
+    const auto attributes = xcb_get_window_attributes(c, window);
+    const auto geometry = xcb_get_geometry(c, window);
+    const ReplyPtr<xcb_get_window_attributes_reply_t> a(
+        xcb_get_window_attributes_reply(c, attributes, nullptr));
+    const ReplyPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometry, nullptr));
+    if (!a || !g || g->depth != kDepth) return false;
+    if (BitsPerPixelOfDepth(setup, g->depth) != kBitsPerPixel) return false;
+    const xcb_visualtype_t* visual = FindVisual(setup, a->visual);
+    return visual && visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+           visual->red_mask == kRedMask && visual->green_mask == kGreenMask &&
+           visual->blue_mask == kBlueMask;
 }
 
 }  // namespace
 
-std::unique_ptr<SharedSurface> SharedSurface::Create(xcb_connection_t* c, int32_t width,
-                                                     int32_t height) {
-    if (!c || width <= 0 || height <= 0) return nullptr;
+std::unique_ptr<SharedSurface> SharedSurface::Create(xcb_connection_t* c, uint32_t window,
+                                                     int32_t width, int32_t height) {
+    if (!c || !window || width <= 0 || height <= 0) return nullptr;
+    // Requests and replies carry sizes and places in 16 bits.
+    if (width > UINT16_MAX || height > UINT16_MAX) return nullptr;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
-    uint8_t depth = 0;
-    if (!shm || !shm->present || !DisplayStoresOurPixels(c, &depth)) return nullptr;
+    if (!shm || !shm->present || !WindowStoresOurPixels(c, window)) return nullptr;
 
     std::unique_ptr<SharedSurface> surface(new SharedSurface(c, width, height));
-    surface->depth_ = depth;
-    const size_t bytes = size_t{4} * static_cast<size_t>(width) * static_cast<size_t>(height);
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) return nullptr;
-    void* memory = shmat(id, nullptr, 0);
-    // Marked for removal at once: the memory goes when both sides have let go,
-    // however this process ends.
-    shmctl(id, IPC_RMID, nullptr);
-    if (memory == reinterpret_cast<void*>(-1)) return nullptr;
-    surface->bits_ = static_cast<uint32_t*>(memory);
-
-    // The server attaches only when it runs on this machine.
-    surface->segment_ = xcb_generate_id(c);
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_shm_attach_checked(c, surface->segment_, id, 0));
-    if (error) {
-        free(error);
-        surface->segment_ = 0;
-        return nullptr;
-    }
+    if (!surface->Attach()) return nullptr;
     return surface;
 }
 
 SharedSurface::SharedSurface(xcb_connection_t* c, int32_t width, int32_t height)
-    : connection_(c), width_(width), height_(height) {}
+    : connection_(c), width_(width), height_(height), depth_(kDepth) {}
+
+bool SharedSurface::Attach() {
+    const size_t bytes = size_t{4} * static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* memory = shmat(id, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    bits_ = static_cast<uint32_t*>(memory);
+
+    // The server attaches only when it runs on this machine, and where it may.
+    const uint32_t segment = xcb_generate_id(connection_);
+    const ReplyPtr<xcb_generic_error_t> error(
+        xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, id, 0)));
+    // Marked for removal once both sides hold it (or failed to): the memory goes
+    // when both have let go, however this process ends.
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        ReportFailure("attaching", error.get());
+        return false;
+    }
+    segment_ = segment;
+    return true;
+}
 
 SharedSurface::~SharedSurface() {
+    if (syncQueued_) xcb_discard_reply(connection_, syncSequence_);
     if (gc_) xcb_free_gc(connection_, gc_);
     if (segment_) xcb_shm_detach(connection_, segment_);
     if (segment_ || gc_) xcb_flush(connection_);
@@ -76,32 +126,66 @@ void SharedSurface::UseWindow(uint32_t window) {
     if (gcWindow_ == window) return;
     if (gc_) xcb_free_gc(connection_, gc_);
     gc_ = xcb_generate_id(connection_);
-    const uint32_t noExposures = 0;
-    xcb_create_gc(connection_, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    const uint32_t values[] = {foreground_, 0};  // no exposure events for the copies
+    xcb_create_gc(connection_, gc_, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
     gcWindow_ = window;
 }
 
-void SharedSurface::Fill(uint32_t window, const TRect& rect, uint32_t pixel) {
-    const TRect r = rect.Intersected({0, 0, width_, height_});
-    if (r.IsEmpty()) return;
+void SharedSurface::Fill(uint32_t window, std::span<const TRect> rects, uint32_t pixel) {
+    const TRect surface{0, 0, width_, height_};
+    boxes_.clear();
+    for (const TRect& rect : rects) {
+        const TRect r = rect.Intersected(surface);
+        if (r.IsEmpty()) continue;
+        boxes_.push_back({static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
+                          static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())});
+    }
+    if (boxes_.empty()) return;
     UseWindow(window);
-    const uint32_t foreground = pixel & 0x00FFFFFF;
-    xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &foreground);
-    const xcb_rectangle_t box{static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
-                              static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())};
-    xcb_poly_fill_rectangle(connection_, window, gc_, 1, &box);
+    const uint32_t foreground = pixel & (kRedMask | kGreenMask | kBlueMask);
+    if (foreground != foreground_) {
+        xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &foreground);
+        foreground_ = foreground;
+    }
+    xcb_poly_fill_rectangle(connection_, window, gc_, static_cast<uint32_t>(boxes_.size()),
+                            boxes_.data());
 }
 
-void SharedSurface::Put(uint32_t window, const TRect& rect) {
+bool SharedSurface::Put(uint32_t window, const TRect& rect) {
     const TRect r = rect.Intersected({0, 0, width_, height_});
-    if (r.IsEmpty()) return;
+    if (r.IsEmpty()) return true;
     UseWindow(window);
-    xcb_shm_put_image(connection_, window, gc_, static_cast<uint16_t>(width_),
-                      static_cast<uint16_t>(height_), static_cast<uint16_t>(r.Left),
-                      static_cast<uint16_t>(r.Top), static_cast<uint16_t>(r.Width()),
-                      static_cast<uint16_t>(r.Height()), static_cast<int16_t>(r.Left),
-                      static_cast<int16_t>(r.Top), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_,
-                      0);
+    const auto put = putChecked_ ? xcb_shm_put_image : xcb_shm_put_image_checked;
+    const xcb_void_cookie_t cookie =
+        put(connection_, window, gc_, static_cast<uint16_t>(width_), static_cast<uint16_t>(height_),
+            static_cast<uint16_t>(r.Left), static_cast<uint16_t>(r.Top),
+            static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height()),
+            static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top), depth_,
+            XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+    putsUnread_ = true;
+    if (putChecked_) return true;
+    // Once: a server may accept the attach and still fail the copy.
+    putChecked_ = true;
+    const ReplyPtr<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
+    if (error) ReportFailure("showing the picture", error.get());
+    return !error;
 }
 
-void SharedSurface::Flush() { xcb_flush(connection_); }
+void SharedSurface::Flush() {
+    if (putsUnread_) {
+        // A request queued behind the copies: its answer says the server has
+        // handled them, and read the surface. Only the latest one matters.
+        if (syncQueued_) xcb_discard_reply(connection_, syncSequence_);
+        syncSequence_ = xcb_get_input_focus(connection_).sequence;
+        syncQueued_ = true;
+        putsUnread_ = false;
+    }
+    xcb_flush(connection_);
+}
+
+void SharedSurface::WaitUntilRead() {
+    if (putsUnread_) Flush();
+    if (!syncQueued_) return;
+    syncQueued_ = false;
+    std::free(xcb_get_input_focus_reply(connection_, {syncSequence_}, nullptr));
+}

@@ -160,7 +160,7 @@ TEST_F(ModuleTest, EndsOnSigtermWithNoSharedMemoryLeft) {
 // Xvfb without the extension) gets the same picture in plain image requests.
 class ModuleWithoutSharedMemoryTest : public ModuleTest {
   protected:
-    static void SetUpTestSuite() { StartServer({}, {"-extension", "MIT-SHM"}); }
+    static void SetUpTestSuite() { StartServer({}, XvfbOptions{.sharedMemory = false}); }
 };
 
 TEST_F(ModuleWithoutSharedMemoryTest, DrawsTheSceneIntoItsWindowAllTheSame) {

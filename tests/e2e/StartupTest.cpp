@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(StartupTest, ScalingTest, ::testing::ValuesIn(kScalings
 // A server without shared memory, where the saver paints through the toolkit.
 class ToolkitPathScalingTest : public ScalingTest {
   protected:
-    static void SetUpTestSuite() { StartServer({}, {"-extension", "MIT-SHM"}); }
+    static void SetUpTestSuite() { StartServer({}, XvfbOptions{.sharedMemory = false}); }
 };
 
 TEST_P(ToolkitPathScalingTest, ToolkitPathShowsDevicePixels) { ExpectPictureUnscaled(); }

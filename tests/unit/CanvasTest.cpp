@@ -118,11 +118,14 @@ TEST(CanvasTest, AWholeSurfaceFillIsSentAsAFill) {
     s.canvas().Brush.Color = 0x000A0000;
     s.canvas().FillRect({-5, -5, 100, 100});
     s.canvas().SetPixel(4, 4, clWhite);
+    const uint32_t white = ToSurfacePixel(clWhite);
     EXPECT_EQ(s.image.PendingChanges().Fill(), ToSurfacePixel(0x000A0000));
-    EXPECT_EQ(s.image.PendingChanges().Rects(), (std::vector<TRect>{{4, 4, 5, 5}}));
+    EXPECT_EQ(s.image.PendingChanges().Solids(), (std::vector<SolidRect>{{{4, 4, 5, 5}, white}}));
     EXPECT_EQ(s.image.PendingChanges().Pixels(), 20 * 10 + 1);
-    s.canvas().FillRect({0, 0, 19, 10});  // not the whole surface: a rectangle
-    EXPECT_EQ(s.image.PendingChanges().Rects().back(), (TRect{0, 0, 19, 10}));
+    s.canvas().FillRect({0, 0, 19, 10});  // not the whole surface: a rectangle of one colour
+    EXPECT_EQ(s.image.PendingChanges().Solids().back(),
+              (SolidRect{{0, 0, 19, 10}, ToSurfacePixel(0x000A0000)}));
+    EXPECT_TRUE(s.image.PendingChanges().Rects().empty());
 }
 
 TEST(CanvasTest, FlushSendsThePendingChangesOnce) {

@@ -43,6 +43,50 @@ TEST(DamageTrackerTest, AWholeFillSwallowsEverythingBeforeButNotAfter) {
     EXPECT_FALSE(t.Fill());
 }
 
+// A plus-shaped dot set pixel by pixel in one colour: its row becomes one
+// rectangle, the pixels above and below stay apart, and nothing outside the plus
+// is ever part of a fill.
+TEST(DamageTrackerTest, ADotOfOneColourIsThreeSolidRectangles) {
+    DamageTracker t({0, 0, 100, 100});
+    for (auto [x, y] : {std::pair{10, 9}, {9, 10}, {10, 10}, {11, 10}, {10, 11}})
+        t.AddSolid({x, y, x + 1, y + 1}, 7);
+    EXPECT_EQ(t.Solids(), (std::vector<SolidRect>{
+                              {{10, 9, 11, 10}, 7}, {{9, 10, 12, 11}, 7}, {{10, 11, 11, 12}, 7}}));
+    EXPECT_TRUE(t.Rects().empty());
+    EXPECT_EQ(t.Pixels(), 5);
+}
+
+TEST(DamageTrackerTest, SolidAreasKeepTheirOrderAndOnlyEqualValuesMerge) {
+    DamageTracker t({0, 0, 100, 100});
+    t.AddSolid({0, 0, 1, 1}, 1);
+    t.AddSolid({1, 0, 2, 1}, 2);    // beside it, another value
+    t.AddSolid({1, 0, 2, 1}, 1);    // the same pixel again, set back
+    t.AddSolid({-3, -3, 0, 0}, 1);  // off the surface
+    EXPECT_EQ(t.Solids(),
+              (std::vector<SolidRect>{{{0, 0, 1, 1}, 1}, {{1, 0, 2, 1}, 2}, {{1, 0, 2, 1}, 1}}));
+    t.AddFill(9);
+    EXPECT_TRUE(t.Solids().empty()) << "a whole fill covers what was set before it";
+}
+
+TEST(DamageTrackerTest, TooManySolidAreasAreCopiedInstead) {
+    DamageTracker t({0, 0, 100000, 100000});
+    const int count = static_cast<int>(DamageTracker::kMaxSolids) + 1;
+    for (int i = 0; i < count; ++i)
+        t.AddSolid({i * 3, 0, i * 3 + 1, 1}, static_cast<uint32_t>(i));
+    EXPECT_LT(t.Solids().size(), DamageTracker::kMaxSolids);
+    // Every pixel set is still sent: filled, or copied from the surface.
+    const auto sent = [&](int32_t x) {
+        const TRect pixel{x, 0, x + 1, 1};
+        for (const SolidRect& s : t.Solids())
+            if (s.Rect.Intersected(pixel) == pixel) return true;
+        for (const TRect& r : t.Rects())
+            if (r.Intersected(pixel) == pixel) return true;
+        return false;
+    };
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE(sent(i * 3)) << "pixel " << i * 3;
+}
+
 TEST(DamageTrackerTest, TooManyRectanglesBecomeTheirBoundingBox) {
     DamageTracker t({0, 0, 100000, 100000});
     for (int i = 0; i <= static_cast<int>(DamageTracker::kMaxRects); ++i)

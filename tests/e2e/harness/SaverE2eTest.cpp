@@ -7,9 +7,9 @@
 #include <iostream>
 #include <sstream>
 
-void SaverE2eTest::StartServer(ScreenSize size, const std::vector<std::string>& moreArguments) {
+void SaverE2eTest::StartServer(ScreenSize size, XvfbOptions options) {
     try {
-        server_ = std::make_unique<XvfbServer>(size, moreArguments);
+        server_ = std::make_unique<XvfbServer>(size, options);
     } catch (const std::exception& e) {
         serverError_ = e.what();
     }

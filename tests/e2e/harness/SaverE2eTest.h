@@ -34,7 +34,7 @@ class SaverE2eTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { StartServer({}); }
     static void TearDownTestSuite() { StopServer(); }
-    static void StartServer(ScreenSize size, const std::vector<std::string>& moreArguments = {});
+    static void StartServer(ScreenSize size, XvfbOptions options = {});
     static void StopServer();
 
     void SetUp() override;

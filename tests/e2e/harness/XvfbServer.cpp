@@ -45,8 +45,7 @@ std::string ReadDisplayNumber(int fd, ChildProcess& server) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(ScreenSize size, const std::vector<std::string>& moreArguments)
-    : size_(size) {
+XvfbServer::XvfbServer(ScreenSize size, XvfbOptions serverOptions) : size_(size) {
     char logTemplate[] = "/tmp/zenuva-xvfb-XXXXXX.log";
     const int logFd = mkstemps(logTemplate, 4);
     if (logFd >= 0) close(logFd);
@@ -57,8 +56,8 @@ XvfbServer::XvfbServer(ScreenSize size, const std::vector<std::string>& moreArgu
     // The read end stays with us; the write end is inherited by Xvfb under its
     // own number, which the command line names.
     fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
-    const std::string screen =
-        std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
+    const std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height) +
+                               "x" + std::to_string(serverOptions.depth);
     ChildOptions options;
     options.arguments = {"/usr/bin/Xvfb",
                          "-displayfd",
@@ -70,7 +69,10 @@ XvfbServer::XvfbServer(ScreenSize size, const std::vector<std::string>& moreArgu
                          "-noreset",
                          "-nolisten",
                          "tcp"};
-    options.arguments.insert(options.arguments.end(), moreArguments.begin(), moreArguments.end());
+    if (!serverOptions.sharedMemory) {
+        options.arguments.push_back("-extension");
+        options.arguments.push_back("MIT-SHM");
+    }
     options.outputFile = logFile_;
     process_ = std::make_unique<ChildProcess>(options);
     close(pipeFds[1]);

@@ -9,14 +9,20 @@
 #include "ChildProcess.h"
 #include "ScreenSize.h"
 
+// How the server differs from the usual one, for the tests of a program's
+// fallbacks.
+struct XvfbOptions {
+    int depth = 24;            // bits of colour a pixel
+    bool sharedMemory = true;  // offers the MIT-SHM extension
+};
+
 class XvfbServer {
   public:
-    // Starts Xvfb with one 24-bit screen of the given size and a white root
-    // window, so that any part of the screen that a program leaves uncovered
-    // shows up as not black. Throws std::runtime_error when it does not come up.
-    // More arguments go to Xvfb as they stand ("-extension", "MIT-SHM" to leave
-    // an extension out, say).
-    explicit XvfbServer(ScreenSize size = {}, const std::vector<std::string>& moreArguments = {});
+    // Starts Xvfb with one screen of the given size (24-bit unless the options
+    // say otherwise) and a white root window, so that any part of the screen that
+    // a program leaves uncovered shows up as not black. Throws std::runtime_error
+    // when it does not come up.
+    explicit XvfbServer(ScreenSize size = {}, XvfbOptions options = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

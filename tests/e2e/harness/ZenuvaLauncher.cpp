@@ -76,22 +76,29 @@ ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments,
     return StartProgram(command, launch.environment);
 }
 
+void ZenuvaLauncher::SetEnvironment(const std::string& name, const std::string& value) {
+    environment_[name] = value;
+}
+
 ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& arguments,
-                                           const std::map<std::string, std::string>& environment) {
+                                           const std::map<std::string, std::string>& extra) {
     ChildOptions options;
     options.arguments = arguments;
     options.environment = {{"DISPLAY", displayName_},
                            {"XDG_CONFIG_HOME", configHome_.string()},
                            {"XDG_RUNTIME_DIR", runtimeDir_.string()},
                            {"QT_QPA_PLATFORM", "xcb"}};
+    // The launcher's variables for every program, never in place of those above;
+    // then the call's own, which may replace any.
+    options.environment.insert(environment_.begin(), environment_.end());
+    for (const auto& [name, value] : extra)
+        options.environment[name] = value;
     // Nothing of a desktop session around the test may reach the program, unless
     // the test sets it.
     for (const char* name :
          {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
           "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
-        if (!environment.count(name)) options.unsetEnvironment.push_back(name);
-    for (const auto& [name, value] : environment)
-        options.environment[name] = value;
+        if (!options.environment.count(name)) options.unsetEnvironment.push_back(name);
     options.outputFile = outputFile_.string();
     children_.push_back(std::make_unique<ChildProcess>(options));
     return *children_.back();

@@ -68,6 +68,9 @@ class ZenuvaLauncher {
     // Writes the file with exactly this content, for malformed files.
     void WriteSettingsText(const std::string& text) const;
 
+    // Sets an environment variable for the programs started from now on.
+    void SetEnvironment(const std::string& name, const std::string& value);
+
     // Starts zenuva with these arguments (argument 0 is added) and leaves it
     // running; the launcher keeps it and kills it at the end if need be.
     ChildProcess& Start(const std::vector<std::string>& arguments,
@@ -75,7 +78,7 @@ class ZenuvaLauncher {
     // Starts any program (argument 0 is its path) the same way, with more
     // environment on top: the display module, or a host such as XScreenSaver.
     ChildProcess& StartProgram(const std::vector<std::string>& arguments,
-                               const std::map<std::string, std::string>& environment = {});
+                               const std::map<std::string, std::string>& extra = {});
     // Starts zenuva and waits for its exit; a program still running at the
     // timeout is killed and the answer is kTimedOut.
     ExitStatus Run(const std::vector<std::string>& arguments,
@@ -91,5 +94,6 @@ class ZenuvaLauncher {
     std::filesystem::path configHome_;
     std::filesystem::path runtimeDir_;
     std::filesystem::path outputFile_;
+    std::map<std::string, std::string> environment_;
     std::vector<std::unique_ptr<ChildProcess>> children_;
 };

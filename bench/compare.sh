@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The saver side by side with its references, in one go: Zenuva (the default
+# scene), the floor (bench/wake_floor, a process that only wakes every 60 ms), an
+# idle Qt window with a 60 ms timer (bench/idle_window) and one of XScreenSaver's
+# cheapest display modules (deco -root), each at every screen size, each measured
+# several times by bench/cpu.sh. Prints a table of the medians: the program, the
+# X server, both together, and the program's peak memory.
+#
+#   bench/compare.sh [-t seconds] [-r runs] [-w settle-seconds] [-s "WxH WxH ..."] [-b build]
+#
+# Defaults: 60 s, 3 runs, 12 s to settle, 1920x1080 and 3840x2160, the programs
+# of build/release (scripts/run.sh makes it).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+seconds=60
+runs=3
+settle=12
+sizes="1920x1080 3840x2160"
+build="$root/build/release"
+deco=/usr/libexec/xscreensaver/deco
+
+usage() {
+    echo "usage: $0 [-t seconds] [-r runs] [-w settle-seconds] [-s \"WxH ...\"] [-b build]" >&2
+    exit 2
+}
+while [ $# -gt 0 ]; do
+    case "$1" in
+        -t) [ $# -ge 2 ] || usage; seconds=$2; shift 2 ;;
+        -r) [ $# -ge 2 ] || usage; runs=$2; shift 2 ;;
+        -w) [ $# -ge 2 ] || usage; settle=$2; shift 2 ;;
+        -s) [ $# -ge 2 ] || usage; sizes=$2; shift 2 ;;
+        -b) [ $# -ge 2 ] || usage; build=$(cd "$2" && pwd); shift 2 ;;
+        *) usage ;;
+    esac
+done
+[[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "bad number of runs: $runs" >&2; exit 2; }
+
+for program in "$build/src/app/zenuva" "$build/bench/wake_floor" "$build/bench/idle_window"; do
+    [ -x "$program" ] || { echo "missing $program: run scripts/run.sh first" >&2; exit 1; }
+done
+[ -x "$deco" ] || { echo "missing $deco (Debian's xscreensaver-data)" >&2; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+# The saver's default scene: a configuration folder with no settings file.
+mkdir -p "$work/config"
+
+names=("Zenuva, default scene" "floor: wakes every 60 ms" "idle Qt window, 60 ms timer"
+    "XScreenSaver deco -root")
+command_of() {
+    case $1 in
+        0) echo "env XDG_CONFIG_HOME=$work/config $build/src/app/zenuva /s" ;;
+        1) echo "$build/bench/wake_floor" ;;
+        2) echo "$build/bench/idle_window" ;;
+        3) echo "$deco -root" ;;
+    esac
+}
+
+# The median of the numbers on standard input.
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+echo "each figure: the median of $runs runs of $seconds s (bench/cpu.sh), % of one core"
+echo
+echo "| program | screen | program CPU | X server CPU | together | peak memory |"
+echo "|---|---|---|---|---|---|"
+for size in $sizes; do
+    for i in "${!names[@]}"; do
+        : >"$work/program" ; : >"$work/xserver" ; : >"$work/together" ; : >"$work/peak"
+        for _ in $(seq "$runs"); do
+            # shellcheck disable=SC2046  # the command is split into its words on purpose
+            out=$("$root/bench/cpu.sh" -s "$size" -t "$seconds" -w "$settle" -- $(command_of "$i"))
+            p=$(awk '/^command CPU:/ { print $3 }' <<<"$out")
+            x=$(awk '/^Xvfb CPU:/ { print $3 }' <<<"$out")
+            echo "$p" >>"$work/program"
+            echo "$x" >>"$work/xserver"
+            awk -v p="$p" -v x="$x" 'BEGIN { printf "%.2f\n", p + x }' >>"$work/together"
+            awk '/^command peak:/ { print $3 }' <<<"$out" >>"$work/peak"
+        done
+        printf '| %s | %s | %.2f %% | %.2f %% | **%.2f %%** | %.0f MiB |\n' "${names[$i]}" \
+            "${size/x/×}" "$(median <"$work/program")" "$(median <"$work/xserver")" \
+            "$(median <"$work/together")" "$(median <"$work/peak")"
+    done
+done
+echo
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
