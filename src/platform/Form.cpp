@@ -1,13 +1,16 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <optional>
 
 #include "Application.h"
 #include "FontSubstitutes.h"
+#include "InputHold.h"
 #include "ScreenResolution.h"
 #include "VirtualKeys.h"
 #include "WindowClass.h"
@@ -35,6 +38,7 @@ class FormWindow final : public QWidget {
   public:
     explicit FormWindow(TForm& form) : form_(form) {
         setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
         qApp->installEventFilter(this);
     }
 
@@ -63,8 +67,29 @@ class FormWindow final : public QWidget {
         form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
     }
 
+    void enterEvent(QEnterEvent* event) override {
+        lastSeen_ = event->globalPosition().toPoint();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint global = event->globalPosition().toPoint();
+        // Only a change of position is a movement; where the pointer entered
+        // counts as seen (a press there comes with a move to it).
+        if (lastSeen_ == global) return;
+        lastSeen_ = global;
+        form_.ReportMouseMoveAt(global.x(), global.y());
+    }
+    void closeEvent(QCloseEvent* event) override {
+        bool canClose = true;
+        if (form_.OnCloseQuery) form_.OnCloseQuery(&form_, canClose);
+        if (canClose)
+            QWidget::closeEvent(event);
+        else
+            event->ignore();
+    }
+
   private:
     TForm& form_;
+    std::optional<QPoint> lastSeen_;
 };
 
 struct TForm::Impl {
@@ -132,9 +157,7 @@ int32_t TForm::ScaleToScreen(int32_t designLength) const {
     return ScaleLength(designLength, ScreenPixelsPerInch(), designPixelsPerInch_);
 }
 
-void TForm::SetPosition(int32_t left, int32_t top) {
-    d->window.move(ScaleToScreen(left), ScaleToScreen(top));
-}
+void TForm::SetPosition(int32_t left, int32_t top) { d->window.move(left, top); }
 
 void TForm::SetClientSize(int32_t width, int32_t height) {
     d->window.resize(ScaleToScreen(width), ScaleToScreen(height));
@@ -158,6 +181,7 @@ void TForm::SetVisible(bool visible) {
     }
     const bool wasActive = d->window.isActiveWindow();
     d->window.hide();
+    UpdateInputHold();
     // Without a window manager no one else hands the keyboard on, and it would go
     // to no window of the program at all.
     TForm* main = Application ? Application->MainForm() : nullptr;
@@ -170,6 +194,7 @@ void TForm::Show() {
     ApplyWindowState();
     d->window.raise();
     d->window.activateWindow();
+    UpdateInputHold();
 }
 
 void TForm::ApplyWindowState() {
@@ -190,6 +215,12 @@ void TForm::ApplyWindowState() {
             break;
         case wsNormal: w.show(); break;
     }
+}
+
+void TForm::ReportMouseMoveAt(int32_t screenX, int32_t screenY) {
+    if (!OnMouseMove) return;
+    const QPoint p = d->window.mapFromGlobal(QPoint(screenX, screenY));
+    OnMouseMove(this, 0, p.x(), p.y());
 }
 
 void TForm::Close() { d->window.close(); }

@@ -22,6 +22,8 @@ void SaverE2eTest::SetUp() {
     ASSERT_TRUE(server_->IsRunning()) << "the X server of " << DisplayName() << " has died";
     x_ = std::make_unique<XSession>(DisplayName());
     launcher_ = std::make_unique<ZenuvaLauncher>(DisplayName());
+    for (const WindowInfo& w : ListWindows(X()))
+        windowsBefore_.push_back(w.id);
     // The pointer starts where a fresh server puts it, whatever the last test did.
     MovePointer(X(), Screen().width / 2, Screen().height / 2);
 }
@@ -34,8 +36,16 @@ void SaverE2eTest::TearDown() {
     if (HasFailure() && !output.empty()) std::cout << "Output of the programs:\n" << output;
     launcher_.reset();
     // The server drops a client's windows once it sees the connection close.
-    const bool clean = WaitUntil([&] { return ListWindows(X()).empty(); });
-    if (!clean) ADD_FAILURE() << "windows left on the display:\n" << Describe(ListWindows(X()));
+    const auto newWindows = [&] {
+        std::vector<WindowInfo> added;
+        for (const WindowInfo& w : ListWindows(X()))
+            if (std::find(windowsBefore_.begin(), windowsBefore_.end(), w.id) ==
+                windowsBefore_.end())
+                added.push_back(w);
+        return added;
+    };
+    const bool clean = WaitUntil([&] { return newWindows().empty(); });
+    if (!clean) ADD_FAILURE() << "windows left on the display:\n" << Describe(newWindows());
     x_.reset();
 }
 

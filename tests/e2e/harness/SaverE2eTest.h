@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "Image.h"
@@ -32,6 +33,9 @@ class SaverE2eTest : public ::testing::Test {
     static void TearDownTestSuite() { StopServer(); }
     static void StartServer(ScreenSize size);
     static void StopServer();
+    // The suite's display, for programs a suite runs beside the saver (a window
+    // manager); empty when the server did not start.
+    static std::string SuiteDisplayName() { return server_ ? server_->DisplayName() : ""; }
 
     void SetUp() override;
     void TearDown() override;
@@ -55,4 +59,6 @@ class SaverE2eTest : public ::testing::Test {
     static inline std::string serverError_;
     std::unique_ptr<XSession> x_;
     std::unique_ptr<ZenuvaLauncher> launcher_;
+    // The windows on the display before the test: a window manager's own.
+    std::vector<Window> windowsBefore_;
 };
