@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <optional>
 
 #include "Application.h"
@@ -67,9 +68,7 @@ class FormWindow final : public QWidget {
         form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
     }
 
-    void enterEvent(QEnterEvent* event) override {
-        lastSeen_ = event->globalPosition().toPoint();
-    }
+    void enterEvent(QEnterEvent* event) override { lastSeen_ = event->globalPosition().toPoint(); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint global = event->globalPosition().toPoint();
         // Only a change of position is a movement; where the pointer entered
@@ -191,6 +190,12 @@ void TForm::SetVisible(bool visible) {
 bool TForm::Visible() const { return d->window.isVisible(); }
 
 void TForm::Show() {
+    // A stay-on-top form belongs to the main form, as a dialog to its window: a
+    // window manager then keeps it above the main form even when that is full
+    // screen, in a layer of its own.
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
+        d->window.windowHandle()->setTransientParent(main->Widget()->windowHandle());
     ApplyWindowState();
     d->window.raise();
     d->window.activateWindow();

@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
-#include <optional>
 #include <QWindow>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Form.h"
@@ -28,13 +28,13 @@ class CoverWindow final : public QWidget {
         setGeometry(screen->geometry());
         winId();
         windowHandle()->setScreen(screen);
-        showFullScreen();
+        // Full screen, and without taking the focus from the scene.
+        setWindowState(Qt::WindowFullScreen);
+        setVisible(true);
     }
 
   protected:
-    void enterEvent(QEnterEvent* event) override {
-        lastSeen_ = event->globalPosition().toPoint();
-    }
+    void enterEvent(QEnterEvent* event) override { lastSeen_ = event->globalPosition().toPoint(); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint global = event->globalPosition().toPoint();
         // Only a change of position is a movement; where the pointer entered
@@ -68,7 +68,8 @@ class Covers final : public QObject {
         for (QScreen* screen : QGuiApplication::screens()) {
             disconnect(screen, nullptr, this, nullptr);
             connect(screen, &QScreen::geometryChanged, this, [this] { Rebuild(); });
-            if (screen != sceneScreen) covers_.push_back(std::make_unique<CoverWindow>(form_, screen));
+            if (screen != sceneScreen)
+                covers_.push_back(std::make_unique<CoverWindow>(form_, screen));
         }
     }
 

@@ -41,8 +41,8 @@ class StackingWatch : public QObject {
         settle_.setSingleShot(true);
         settle_.setInterval(kSettleMs);
         connect(&settle_, &QTimer::timeout, this, [this] { RaiseIfCovered(); });
-        notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_),
-                                        QSocketNotifier::Read, this);
+        notifier_ =
+            new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
     }
     ~StackingWatch() override { xcb_disconnect(connection_); }
@@ -95,25 +95,42 @@ class StackingWatch : public QObject {
             w->raise();
     }
 
+    // True unless another program's shown window lies above one of ours and on
+    // the screen (window managers keep shown windows of their own off it).
     bool TopmostShownIsOwn(const std::set<xcb_window_t>& ownTopLevels) {
         Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
         if (!tree) return true;
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         const int count = xcb_query_tree_children_length(tree.get());
-        std::vector<xcb_get_window_attributes_cookie_t> cookies;
-        for (int i = 0; i < count; ++i)
-            cookies.push_back(xcb_get_window_attributes(connection_, children[i]));
-        // Children come bottom to top: the last shown one is the topmost.
-        bool own = true;
+        std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+        std::vector<xcb_get_geometry_cookie_t> geometryCookies;
+        for (int i = 0; i < count; ++i) {
+            attributeCookies.push_back(xcb_get_window_attributes(connection_, children[i]));
+            geometryCookies.push_back(xcb_get_geometry(connection_, children[i]));
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        // Children come bottom to top.
+        bool ownSeen = false, covered = false;
         for (int i = 0; i < count; ++i) {
             Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(connection_, cookies[i], nullptr));
-            const bool shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                xcb_get_window_attributes_reply(connection_, attributeCookies[i], nullptr));
+            Reply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(connection_, geometryCookies[i], nullptr));
+            if (ownTopLevels.count(children[i])) {
+                ownSeen = true;
+                continue;
+            }
+            const bool shown = attributes && geometry &&
+                               attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
                                attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
-            if (shown) own = ownTopLevels.count(children[i]) > 0;
+            const bool onScreen = geometry && geometry->x + geometry->width > 0 &&
+                                  geometry->y + geometry->height > 0 &&
+                                  geometry->x < screen->width_in_pixels &&
+                                  geometry->y < screen->height_in_pixels;
+            covered |= ownSeen && shown && onScreen;
         }
-        return own;
+        return !covered;
     }
 
     xcb_connection_t* connection_;

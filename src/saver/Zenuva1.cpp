@@ -5,8 +5,8 @@
 #include "InputHold.h"
 #include "MonitorCovers.h"
 #include "Screen.h"
-#include "StayOnTop.h"
 #include "SettingsFile.h"
+#include "StayOnTop.h"
 
 TForm1* Form1 = nullptr;
 

@@ -2,13 +2,12 @@
 // the other black with the pointer hidden, movements on either counted by one
 // rule; monitors coming and going while it runs; a window another program maps
 // meanwhile; and two starts at the same moment.
-#include <X11/Xlib.h>
-
 #include <string>
 #include <vector>
 
-#include "Monitors.h"
 #include "SaverE2eTest.h"
+// After the test framework: Xlib defines names it uses.
+#include "Monitors.h"
 #include "WindowManager.h"
 
 namespace {
@@ -36,12 +35,16 @@ class DesktopTest : public SaverE2eTest {
         ChildProcess& saver = Launcher().Start({"/s"});
         const auto window = WaitForWindow(X(), [](const WindowInfo& w) {
             return w.viewable && w.className == "zenuva" && w.x == kPrimary.x &&
-                   w.y == kPrimary.y && w.width == kPrimary.width &&
-                   w.height == kPrimary.height && w.level == 1;
+                   w.y == kPrimary.y && w.width == kPrimary.width && w.height == kPrimary.height &&
+                   w.level == 1;
         });
         EXPECT_TRUE(window) << "no saver window on the primary monitor; windows:\n"
                             << Describe(ListWindows(X()));
-        if (window) saverWindow_ = window->id;
+        if (!window) return saver;
+        saverWindow_ = window->id;
+        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+        EXPECT_TRUE(WaitUntil([&] { return PointerIsGrabbed(X()) && KeyboardIsGrabbed(X()); }))
+            << "the saver holds neither the pointer nor the keyboard";
         return saver;
     }
 
@@ -58,37 +61,44 @@ class DesktopTest : public SaverE2eTest {
 TEST_F(DesktopTest, SecondMonitorIsBlackWithThePointerHidden) {
     ChildProcess& saver = StartSaver();
     EXPECT_TRUE(WaitUntil([&] { return MonitorIsBlack(kSecond); }))
-        << "the second monitor is not black: "
-        << SaveArtifact(TakeScreenshot(X()), "screen");
+        << "the second monitor is not black: " << SaveArtifact(TakeScreenshot(X()), "screen");
     MovePointer(X(), kSecond.x + 100, 100);
     EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }))
         << "the pointer shows over the second monitor";
-    EXPECT_TRUE(saver.IsRunning());
+    ASSERT_TRUE(saver.IsRunning());
+    TapKey(X(), XK_a);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
 // The first movement records the place, wherever it is; a later one ends the saver
-// once both coordinates differ from it, across monitors as within one.
+// once both coordinates differ from it, across monitors as within one. The pointer
+// moves as a mouse does, in steps, so that the window it enters sees it move.
 TEST_F(DesktopTest, MovementsOnEitherMonitorFollowOneRule) {
+    using Point = std::pair<int, int>;
     struct Case {
         const char* name;
-        std::pair<int, int> first, along, away;
+        std::vector<Point> alongALine;  // the first records; the rest keep its X or its Y
+        std::vector<Point> away;
     };
     const Case cases[] = {
-        {"on the second monitor", {900, 200}, {900, 300}, {950, 350}},
-        {"from the primary to the second", {300, 200}, {800, 200}, {800, 260}},
-        {"from the second to the primary", {800, 100}, {800, 400}, {100, 400}},
+        {"on the second monitor", {{900, 198}, {900, 200}, {900, 300}}, {{950, 350}}},
+        {"from the primary to the second",
+         {{298, 200}, {300, 200}, {790, 200}, {800, 200}},
+         {{800, 260}}},
+        {"from the second to the primary",
+         {{800, 98}, {800, 100}, {800, 400}},
+         {{110, 400}, {100, 410}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MovePointer(X(), c.first.first - 5, c.first.second - 5);
+        MovePointer(X(), c.alongALine.front().first, c.alongALine.front().second - 5);
         ChildProcess& saver = StartSaver();
-        ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
-        MovePointer(X(), c.first.first, c.first.second);
-        MovePointer(X(), c.along.first, c.along.second);
-        // Only a column or a row changed, relative to the first place: it runs on.
+        for (const Point& p : c.alongALine)
+            MovePointer(X(), p.first, p.second);
         EXPECT_FALSE(WaitUntil([&] { return !saver.IsRunning(); }, kRunsOnWait))
             << "a movement along a line ended it";
-        MovePointer(X(), c.away.first, c.away.second);
+        for (const Point& p : c.away)
+            MovePointer(X(), p.first, p.second);
         EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
     }
 }
@@ -112,7 +122,6 @@ TEST_F(DesktopTest, MonitorsComingAndGoingAreFollowed) {
 // saver comes back on top, and a key still reaches it.
 TEST_F(DesktopTest, WindowMappedLaterTakesNeitherTheTopNorTheKeys) {
     ChildProcess& saver = StartSaver();
-    ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
     TestWindowOptions options;
     options.mapped = true;
     options.x = 100;
@@ -139,8 +148,11 @@ TEST_F(DesktopTest, OfTwoStartsAtOnceExactlyOneRuns) {
         ChildProcess& loser = first.IsRunning() ? second : first;
         ChildProcess& winner = first.IsRunning() ? first : second;
         EXPECT_EQ(loser.Outcome(), ExitStatus::Code(0));
-        ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()) || !winner.IsRunning(); }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !winner.IsRunning() || FindWindowsOfClass(X(), "zenuva").size() > 0; }));
         ASSERT_TRUE(winner.IsRunning()) << "the start that won the claim ended";
+        ASSERT_TRUE(WaitUntil([&] { return KeyboardIsGrabbed(X()); }))
+            << "the saver never took the keyboard";
         TapKey(X(), XK_a);
         ASSERT_EQ(winner.WaitForExit(kDefaultWait), ExitStatus::Code(0));
         // The next round starts on a display without the last saver's windows.

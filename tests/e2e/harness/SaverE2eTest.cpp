@@ -7,6 +7,11 @@
 #include <iostream>
 #include <sstream>
 
+namespace {
+// The instance half of the WM_CLASS of every window of the program under test.
+constexpr const char* kProgramInstance = "zenuva";
+}  // namespace
+
 void SaverE2eTest::StartServer(ScreenSize size) {
     try {
         server_ = std::make_unique<XvfbServer>(size);
@@ -35,13 +40,16 @@ void SaverE2eTest::TearDown() {
         ADD_FAILURE() << left << " program(s) still running at the end of the test, now killed";
     if (HasFailure() && !output.empty()) std::cout << "Output of the programs:\n" << output;
     launcher_.reset();
-    // The server drops a client's windows once it sees the connection close.
+    // The server drops a client's windows once it sees the connection close. A
+    // window manager makes hidden windows of its own as it goes: what counts is
+    // that the program's windows are gone and nothing new is shown.
     const auto newWindows = [&] {
         std::vector<WindowInfo> added;
-        for (const WindowInfo& w : ListWindows(X()))
-            if (std::find(windowsBefore_.begin(), windowsBefore_.end(), w.id) ==
-                windowsBefore_.end())
-                added.push_back(w);
+        for (const WindowInfo& w : ListWindows(X())) {
+            const bool isNew = std::find(windowsBefore_.begin(), windowsBefore_.end(), w.id) ==
+                               windowsBefore_.end();
+            if (isNew && (w.viewable || w.instanceName == kProgramInstance)) added.push_back(w);
+        }
         return added;
     };
     const bool clean = WaitUntil([&] { return newWindows().empty(); });

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "Wait.h"
@@ -33,6 +34,10 @@ WindowManager::WindowManager(const std::string& program, const std::string& disp
     char folder[] = "/tmp/zenuva-wm-XXXXXX";
     if (!mkdtemp(folder)) throw std::runtime_error("cannot make a home folder");
     home_ = folder;
+    // Fluxbox sets its style's wallpaper with a helper that, on a bare X server,
+    // pops up a message box over the test: no wallpaper.
+    std::filesystem::create_directories(home_ / ".fluxbox");
+    std::ofstream(home_ / ".fluxbox" / "overlay") << "background: none\n";
     ChildOptions options;
     options.arguments = {"/usr/bin/" + program};
     options.environment = {{"DISPLAY", displayName},
@@ -67,11 +72,13 @@ Window TopmostWindow(const XSession& x) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(x.Get(), x.Root(), &root, &parent, &children, &count)) return 0;
+    const ScreenSize size = x.Size();
     Window topmost = 0;
     for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (XGetWindowAttributes(x.Get(), children[i], &attributes) &&
-            attributes.map_state == IsViewable && attributes.c_class == InputOutput)
+        XWindowAttributes a;
+        const bool onScreen = XGetWindowAttributes(x.Get(), children[i], &a) && a.x + a.width > 0 &&
+                              a.y + a.height > 0 && a.x < size.width && a.y < size.height;
+        if (onScreen && a.map_state == IsViewable && a.c_class == InputOutput)
             topmost = children[i];
     }
     if (children) XFree(children);

@@ -28,7 +28,8 @@ class WindowManager {
 // The frame a window manager put the window in: the child of the root that holds
 // it (the window itself when it has no frame).
 Window TopLevelOf(const XSession& x, Window window);
-// The topmost viewable child of the root.
+// The topmost viewable child of the root on the screen (a window manager keeps
+// shown windows of its own off it).
 Window TopmostWindow(const XSession& x);
 // Asks the window to close, as a window manager's close button does
 // (WM_DELETE_WINDOW).

@@ -26,3 +26,8 @@ std::pair<int, int> PointerPosition(const XSession& x);
 void PressButton(const XSession& x, unsigned int button);
 void ReleaseButton(const XSession& x, unsigned int button);
 void ClickButton(const XSession& x, unsigned int button);
+
+// Whether another client holds a grab of the pointer, or of the keyboard: found by
+// trying to grab it, and letting go at once on success.
+bool PointerIsGrabbed(const XSession& x);
+bool KeyboardIsGrabbed(const XSession& x);
