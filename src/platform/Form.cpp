@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -42,6 +43,11 @@ class FormWindow final : public QWidget {
         setMouseTracking(true);
         qApp->installEventFilter(this);
     }
+
+    // Where the pointer is when the form appears counts as seen: while the form
+    // holds the pointer no enter event tells it, and a press there must not be
+    // taken for a movement.
+    void NotePointerSeen() { lastSeen_ = QCursor::pos(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -196,6 +202,7 @@ void TForm::Show() {
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
         d->window.windowHandle()->setTransientParent(main->Widget()->windowHandle());
+    d->window.NotePointerSeen();
     ApplyWindowState();
     d->window.raise();
     d->window.activateWindow();
