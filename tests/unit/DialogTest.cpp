@@ -468,7 +468,8 @@ TEST_F(DialogTest, WindowIsLaidOutAtTheScreensResolution) {
     QWidget* window = Form2->Widget();
     EXPECT_EQ(window->windowTitle().toStdString(), "設定です");
     EXPECT_EQ(window->size(), QSize(Form2->ScaleToScreen(234), Form2->ScaleToScreen(391)));
-    EXPECT_EQ(window->pos(), QPoint(Form2->ScaleToScreen(548), Form2->ScaleToScreen(132)));
+    // Only size and contents scale: the place is the designed one at every resolution.
+    EXPECT_EQ(window->pos(), QPoint(548, 132));
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
