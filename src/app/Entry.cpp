@@ -4,9 +4,15 @@
 
 #include "Application.h"
 #include "Cursor.h"
+#include "SingleInstance.h"
 #include "WindowClass.h"
 #include "Zenuva1.h"
 #include "Zenuva2.h"
+
+namespace {
+// The selection a running saver holds on its display.
+constexpr const char* kSingleInstanceSelection = "_ZENUVA_SAVER";
+}  // namespace
 
 int SaverMain() {
     try {
@@ -15,6 +21,9 @@ int SaverMain() {
         if (ParamStr(1) == "/s" || ParamStr(1) == "-s") {
             // A running copy keeps its dialog's window, shown or hidden.
             if (FindWindowA(kDialogWindowClass, nullptr)) return 0;
+            // The window check leaves a gap between two starts at the same
+            // moment; the claim closes it.
+            if (!ClaimSingleInstance(kSingleInstanceSelection)) return 0;
             ShowCursor(false);
             Application->CreateForm(Form1);
             Application->CreateForm(Form2);

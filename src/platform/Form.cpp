@@ -1,14 +1,19 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 #include "AltKey.h"
 #include "Application.h"
 #include "FontSubstitutes.h"
+#include "InputHold.h"
 #include "NativeWindow.h"
 #include "NativeWindowClass.h"
 #include "ScreenResolution.h"
@@ -37,8 +42,14 @@ class FormWindow final : public NativeWidget<QWidget> {
   public:
     explicit FormWindow(TForm& form) : form_(form) {
         setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
         qApp->installEventFilter(this);
     }
+
+    // Where the pointer is when the form appears counts as seen: while the form
+    // holds the pointer no enter event tells it, and a press there must not be
+    // taken for a movement.
+    void NotePointerSeen() { lastSeen_ = QCursor::pos(); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -66,8 +77,27 @@ class FormWindow final : public NativeWidget<QWidget> {
         form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
     }
 
+    void enterEvent(QEnterEvent* event) override { lastSeen_ = event->globalPosition().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint global = event->globalPosition().toPoint();
+        // Only a change of position is a movement; where the pointer entered
+        // counts as seen (a press there comes with a move to it).
+        if (lastSeen_ == global) return;
+        lastSeen_ = global;
+        form_.ReportMouseMoveAt(global.x(), global.y());
+    }
+    void closeEvent(QCloseEvent* event) override {
+        bool canClose = true;
+        if (form_.OnCloseQuery) form_.OnCloseQuery(&form_, canClose);
+        if (canClose)
+            QWidget::closeEvent(event);
+        else
+            event->ignore();
+    }
+
   private:
     TForm& form_;
+    std::optional<QPoint> lastSeen_;
 };
 
 struct TForm::Impl {
@@ -137,9 +167,7 @@ int32_t TForm::ScaleToScreen(int32_t designLength) const {
     return ScaleLength(designLength, ScreenPixelsPerInch(), designPixelsPerInch_);
 }
 
-void TForm::SetPosition(int32_t left, int32_t top) {
-    d->window.move(ScaleToScreen(left), ScaleToScreen(top));
-}
+void TForm::SetPosition(int32_t left, int32_t top) { d->window.move(left, top); }
 
 void TForm::SetClientSize(int32_t width, int32_t height) {
     d->window.resize(ScaleToScreen(width), ScaleToScreen(height));
@@ -163,6 +191,7 @@ void TForm::SetVisible(bool visible) {
     }
     const bool wasActive = d->window.isActiveWindow();
     d->window.hide();
+    UpdateInputHold();
     // Without a window manager no one else hands the keyboard on, and it would go
     // to no window of the program at all.
     TForm* main = Application ? Application->MainForm() : nullptr;
@@ -172,9 +201,17 @@ void TForm::SetVisible(bool visible) {
 bool TForm::Visible() const { return d->window.isVisible(); }
 
 void TForm::Show() {
+    // A stay-on-top form belongs to the main form, as a dialog to its window: a
+    // window manager then keeps it above the main form even when that is full
+    // screen, in a layer of its own.
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
+        d->window.windowHandle()->setTransientParent(main->Widget()->windowHandle());
+    d->window.NotePointerSeen();
     ApplyWindowState();
     d->window.raise();
     d->window.activateWindow();
+    UpdateInputHold();
 }
 
 void TForm::ApplyWindowState() {
@@ -195,6 +232,12 @@ void TForm::ApplyWindowState() {
             break;
         case wsNormal: w.show(); break;
     }
+}
+
+void TForm::ReportMouseMoveAt(int32_t screenX, int32_t screenY) {
+    if (!OnMouseMove) return;
+    const QPoint p = d->window.mapFromGlobal(QPoint(screenX, screenY));
+    OnMouseMove(this, 0, p.x(), p.y());
 }
 
 void TForm::Close() { d->window.close(); }

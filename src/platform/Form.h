@@ -42,9 +42,10 @@ class TForm : public TComponent {
     void SetVisible(bool visible);
     bool Visible() const;
 
-    // The resolution the form was laid out at. Once set, the form's position, client
-    // size and font height, and its controls' bounds, are given in pixels at this
-    // resolution and scaled to the screen's; 0 (the default) takes them as they are.
+    // The resolution the form was laid out at. Once set, the form's client size and
+    // font height, and its controls' bounds, are given in pixels at this resolution
+    // and scaled to the screen's; 0 (the default) takes them as they are. The
+    // form's position on the screen is never scaled: it stays where it was put.
     void SetPixelsPerInch(int32_t designPixelsPerInch);
     // A length of the layout in screen pixels.
     int32_t ScaleToScreen(int32_t designLength) const;
@@ -67,6 +68,15 @@ class TForm : public TComponent {
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int32_t x,
                        int32_t y)>
         OnMouseDown;
+    // Pointer movements over the form itself, outside its controls: while the
+    // form holds the pointer, also those over other windows and other monitors,
+    // in the form's coordinates.
+    std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)> OnMouseMove;
+    // Reports a pointer movement to a point of the screen to OnMouseMove.
+    void ReportMouseMoveAt(int32_t screenX, int32_t screenY);
+    // Asked before the window closes on a request from outside (the window
+    // manager's close button); clearing canClose keeps the form as it is.
+    std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
 
     // The window the form's controls live in, for the platform layer.
     NativeWindow& Window() const;

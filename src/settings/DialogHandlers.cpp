@@ -112,3 +112,12 @@ void TForm2::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift
     // Swimmers beyond the new count are never drawn again: clear their pictures.
     if (Form1->LastSwimmer < Form1->SavedLastSwimmer) Form1->PaintSea();
 }
+
+void TForm2::FormCloseQuery(TObject* Sender, bool& CanClose) {
+    // The dialog offers no close button, but a window manager may draw one: its
+    // request closes the dialog exactly as Alt does, and the dialog stays for the
+    // next Alt in the saver.
+    CanClose = false;
+    uint16_t key = VK_MENU;
+    FormKeyDown(Sender, key, 0);
+}

@@ -107,6 +107,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     // The handlers are bound once the designed state is in place, so that it
     // raises none of them.
     OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     UpDown1->OnChanging = [this](TObject* s, bool& a) { UpDown1Changing(s, a); };
     UpDown2->OnChanging = [this](TObject* s, bool& a) { UpDown2Changing(s, a); };
     UpDown3->OnChanging = [this](TObject* s, bool& a) { UpDown3Changing(s, a); };

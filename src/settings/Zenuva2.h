@@ -47,6 +47,7 @@ class TForm2 : public TForm {
     // Event handlers.
     void FormKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void FormCreate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
     void UpDown1Changing(TObject* Sender, bool& AllowChange);
     void UpDown2Changing(TObject* Sender, bool& AllowChange);
     void UpDown3Changing(TObject* Sender, bool& AllowChange);

@@ -41,6 +41,10 @@ constexpr DesignRect kEmptyPart{180, 10, 40, 30};
 
 class DialogTest : public SaverE2eTest {
   protected:
+    // The dialog stands at (548, 132) whatever the resolution: the screen must
+    // reach past its right and bottom edges.
+    static void SetUpTestSuite() { StartServer({1024, 768}); }
+
     // The screen resolution the open dialog was scaled to, from its real width.
     int Dpi() const {
         return static_cast<int>(

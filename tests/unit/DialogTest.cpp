@@ -465,7 +465,8 @@ TEST_F(DialogTest, WindowIsLaidOutAtTheScreensResolution) {
     QWidget* window = &WidgetOf(*Form2);
     EXPECT_EQ(window->windowTitle().toStdString(), "設定です");
     EXPECT_EQ(window->size(), QSize(187, 313));  // 234 x 391 at 120 pixels per inch
-    EXPECT_EQ(window->pos(), QPoint(438, 106));  // 548, 132
+    // Only size and contents scale: the place is the designed one at every resolution.
+    EXPECT_EQ(window->pos(), QPoint(548, 132));
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |

@@ -36,6 +36,9 @@ class SaverE2eTest : public ::testing::Test {
     static void TearDownTestSuite() { StopServer(); }
     static void StartServer(ScreenSize size, XvfbOptions options = {});
     static void StopServer();
+    // The suite's display, for programs a suite runs beside the saver (a window
+    // manager); empty when the server did not start.
+    static std::string SuiteDisplayName() { return server_ ? server_->DisplayName() : ""; }
 
     void SetUp() override;
     void TearDown() override;
@@ -74,4 +77,6 @@ class SaverE2eTest : public ::testing::Test {
     static inline std::string serverError_;
     std::unique_ptr<XSession> x_;
     std::unique_ptr<ZenuvaLauncher> launcher_;
+    // The windows on the display before the test: a window manager's own.
+    std::vector<Window> windowsBefore_;
 };

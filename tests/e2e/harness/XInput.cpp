@@ -50,3 +50,19 @@ void ClickButton(const XSession& x, unsigned int button) {
     PressButton(x, button);
     ReleaseButton(x, button);
 }
+
+bool PointerIsGrabbed(const XSession& x) {
+    const int status = XGrabPointer(x.Get(), x.Root(), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                    None, CurrentTime);
+    if (status == GrabSuccess) XUngrabPointer(x.Get(), CurrentTime);
+    x.Sync();
+    return status == AlreadyGrabbed;
+}
+
+bool KeyboardIsGrabbed(const XSession& x) {
+    const int status =
+        XGrabKeyboard(x.Get(), x.Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(x.Get(), CurrentTime);
+    x.Sync();
+    return status == AlreadyGrabbed;
+}

@@ -20,3 +20,8 @@ void MovePointer(const XSession& x, int screenX, int screenY);
 void PressButton(const XSession& x, unsigned int button);
 void ReleaseButton(const XSession& x, unsigned int button);
 void ClickButton(const XSession& x, unsigned int button);
+
+// Whether another client holds a grab of the pointer, or of the keyboard: found by
+// trying to grab it, and letting go at once on success.
+bool PointerIsGrabbed(const XSession& x);
+bool KeyboardIsGrabbed(const XSession& x);

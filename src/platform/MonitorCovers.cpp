@@ -1,0 +1,85 @@
+// Black windows over the other monitors, made anew whenever the set of monitors
+// changes, and handing their pointer movements on to the form.
+#include "MonitorCovers.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Form.h"
+
+namespace {
+
+class CoverWindow final : public QWidget {
+  public:
+    CoverWindow(TForm& form, QScreen* screen)
+        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), form_(form) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        setPalette(palette);
+        setMouseTracking(true);
+        setGeometry(screen->geometry());
+        winId();
+        windowHandle()->setScreen(screen);
+        // Full screen, and without taking the focus from the scene.
+        setWindowState(Qt::WindowFullScreen);
+        setVisible(true);
+    }
+
+  protected:
+    void enterEvent(QEnterEvent* event) override { lastSeen_ = event->globalPosition().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        const QPoint global = event->globalPosition().toPoint();
+        // Only a change of position is a movement; where the pointer entered
+        // counts as seen (a press there comes with a move to it).
+        if (lastSeen_ == global) return;
+        lastSeen_ = global;
+        form_.ReportMouseMoveAt(global.x(), global.y());
+    }
+
+  private:
+    TForm& form_;
+    std::optional<QPoint> lastSeen_;
+};
+
+class Covers final : public QObject {
+  public:
+    explicit Covers(TForm& form) : QObject(qApp), form_(form) {
+        auto* app = static_cast<QGuiApplication*>(QGuiApplication::instance());
+        connect(app, &QGuiApplication::screenAdded, this, [this] { Rebuild(); });
+        connect(app, &QGuiApplication::screenRemoved, this, [this] { Rebuild(); });
+        connect(app, &QGuiApplication::primaryScreenChanged, this, [this] { Rebuild(); });
+        Rebuild();
+    }
+
+  private:
+    void Rebuild() {
+        covers_.clear();
+        // The monitor the scene is on; the rest are covered.
+        const QWindow* scene = form_.Widget()->windowHandle();
+        const QScreen* sceneScreen = scene ? scene->screen() : QGuiApplication::primaryScreen();
+        for (QScreen* screen : QGuiApplication::screens()) {
+            disconnect(screen, nullptr, this, nullptr);
+            connect(screen, &QScreen::geometryChanged, this, [this] { Rebuild(); });
+            if (screen != sceneScreen)
+                covers_.push_back(std::make_unique<CoverWindow>(form_, screen));
+        }
+    }
+
+    TForm& form_;
+    std::vector<std::unique_ptr<CoverWindow>> covers_;
+};
+
+}  // namespace
+
+void CoverOtherMonitors(TForm& form) {
+    static Covers* covers = nullptr;
+    if (!covers) covers = new Covers(form);
+}

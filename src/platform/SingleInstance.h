@@ -1,0 +1,9 @@
+// One running copy per display: a start claims an X selection named for the
+// program and the screen, which the X server hands to one client at a time.
+#pragma once
+
+// Claims "<prefix>_S<screen>" on the display for this process. True when this
+// process now owns it, or when no display can be reached (that start fails on its
+// own later); false when another client already holds it. The claim lasts until
+// the process ends, when the server releases it with the connection.
+bool ClaimSingleInstance(const char* selectionPrefix);

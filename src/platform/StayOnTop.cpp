@@ -1,0 +1,147 @@
+// The watch over the stacking order: a connection of its own listens for windows
+// mapped, moved or restacked below the root, and the toolkit raises the program's
+// windows when the topmost shown window is not one of them.
+#include "StayOnTop.h"
+
+#include <xcb/xcb.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "Application.h"
+#include "Form.h"
+
+namespace {
+
+// Many changes come in a burst (a window manager framing a new window): look once
+// they have settled a little.
+constexpr int kSettleMs = 20;
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+class StackingWatch : public QObject {
+  public:
+    StackingWatch() : QObject(qApp), connection_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection_)) return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(connection_);
+        settle_.setSingleShot(true);
+        settle_.setInterval(kSettleMs);
+        connect(&settle_, &QTimer::timeout, this, [this] { RaiseIfCovered(); });
+        notifier_ =
+            new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
+    }
+    ~StackingWatch() override { xcb_disconnect(connection_); }
+
+  private:
+    void ReadEvents() {
+        bool stackingChanged = false;
+        while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
+            const uint8_t type = event->response_type & 0x7f;
+            stackingChanged |= type == XCB_MAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
+                               type == XCB_CIRCULATE_NOTIFY;
+        }
+        if (xcb_connection_has_error(connection_)) notifier_->setEnabled(false);
+        if (stackingChanged && !settle_.isActive()) settle_.start();
+    }
+
+    // The child of the root that holds the window: the window itself, or the
+    // frame a window manager put it in.
+    xcb_window_t TopLevelOf(xcb_window_t window) {
+        for (;;) {
+            Reply<xcb_query_tree_reply_t> tree(
+                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+            if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) return window;
+            window = tree->parent;
+        }
+    }
+
+    // The program's shown windows: the main form first, its dialogs last, so that
+    // raising them in this order leaves a dialog above the saver.
+    static std::vector<QWidget*> OwnShownWindows() {
+        std::vector<QWidget*> windows;
+        const TForm* main = Application ? Application->MainForm() : nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) windows.push_back(w);
+        std::stable_partition(windows.begin(), windows.end(), [main](QWidget* w) {
+            return (main && w == main->Widget()) ||
+                   w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        });
+        return windows;
+    }
+
+    void RaiseIfCovered() {
+        const std::vector<QWidget*> own = OwnShownWindows();
+        if (own.empty()) return;
+        std::set<xcb_window_t> ownTopLevels;
+        for (QWidget* w : own)
+            ownTopLevels.insert(TopLevelOf(static_cast<xcb_window_t>(w->winId())));
+        if (TopmostShownIsOwn(ownTopLevels)) return;
+        for (QWidget* w : own)
+            w->raise();
+    }
+
+    // True unless another program's shown window lies above one of ours and on
+    // the screen (window managers keep shown windows of their own off it).
+    bool TopmostShownIsOwn(const std::set<xcb_window_t>& ownTopLevels) {
+        Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
+        if (!tree) return true;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        const int count = xcb_query_tree_children_length(tree.get());
+        std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+        std::vector<xcb_get_geometry_cookie_t> geometryCookies;
+        for (int i = 0; i < count; ++i) {
+            attributeCookies.push_back(xcb_get_window_attributes(connection_, children[i]));
+            geometryCookies.push_back(xcb_get_geometry(connection_, children[i]));
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        // Children come bottom to top.
+        bool ownSeen = false, covered = false;
+        for (int i = 0; i < count; ++i) {
+            Reply<xcb_get_window_attributes_reply_t> attributes(
+                xcb_get_window_attributes_reply(connection_, attributeCookies[i], nullptr));
+            Reply<xcb_get_geometry_reply_t> geometry(
+                xcb_get_geometry_reply(connection_, geometryCookies[i], nullptr));
+            if (ownTopLevels.count(children[i])) {
+                ownSeen = true;
+                continue;
+            }
+            const bool shown = attributes && geometry &&
+                               attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+                               attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+            const bool onScreen = geometry && geometry->x + geometry->width > 0 &&
+                                  geometry->y + geometry->height > 0 &&
+                                  geometry->x < screen->width_in_pixels &&
+                                  geometry->y < screen->height_in_pixels;
+            covered |= ownSeen && shown && onScreen;
+        }
+        return !covered;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_window_t root_ = XCB_WINDOW_NONE;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer settle_;
+};
+
+}  // namespace
+
+void StayOnTop() {
+    static StackingWatch* watch = nullptr;
+    if (!watch && qApp) watch = new StackingWatch;
+}

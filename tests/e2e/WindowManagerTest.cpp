@@ -1,0 +1,145 @@
+// The settings dialog under real window managers from Debian, one X server each:
+// it opens at its designed place above the saver, and the window manager's close
+// request hands back to the saver as Alt does. The disabled tests show faults
+// still open.
+
+#include <signal.h>
+
+#include <memory>
+#include <string>
+
+#include "SaverE2eTest.h"
+// After the test framework: Xlib defines names it uses.
+#include "WindowManager.h"
+
+namespace {
+
+constexpr const char* kDialogClass = "TForm2";
+constexpr int kDialogLeft = 548;
+constexpr int kDialogTop = 132;
+// The dialog is mostly its grey face and coloured boxes: far more than this share
+// of its pixels on the screen is not black.
+constexpr double kLeastLitShare = 0.5;
+
+// One X server and one window manager for each suite below.
+class WindowManagerTest : public SaverE2eTest {
+  protected:
+    static void StartWith(const char* program) {
+        program_ = program;
+        StartServer({});
+        if (SuiteDisplayName().empty()) return;
+        try {
+            manager_ = std::make_unique<WindowManager>(program, SuiteDisplayName());
+        } catch (const std::exception& e) {
+            managerError_ = e.what();
+        }
+    }
+    static void TearDownTestSuite() {
+        manager_.reset();
+        StopServer();
+    }
+    void SetUp() override {
+        SaverE2eTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(manager_ && manager_->IsRunning())
+            << program_ << " is not running: " << managerError_;
+    }
+
+    // The share of the dialog's pixels on the screen that are not black.
+    double DialogLitShare() const {
+        const auto dialogs = FindWindowsOfClass(X(), kDialogClass);
+        if (dialogs.empty()) return 0;
+        const WindowInfo& w = dialogs.front();
+        const ScreenSize screen = Screen();
+        if (w.x < 0 || w.y < 0 || w.x + w.width > screen.width || w.y + w.height > screen.height)
+            return 0;
+        const Image shot = TakeScreenshot(X(), w.x, w.y, w.width, w.height);
+        size_t lit = 0;
+        for (uint32_t p : shot.pixels)
+            lit += p != 0;
+        return shot.pixels.empty() ? 0 : double(lit) / double(shot.pixels.size());
+    }
+
+    void CheckDialogIsAboveTheSaver() {
+        ChildProcess& saver = Launcher().Start({"/s"});
+        ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
+        ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
+        TapKey(X(), XK_Alt_L);
+        const auto dialog = WaitForViewableWindowOfClass(X(), kDialogClass);
+        ASSERT_TRUE(dialog);
+        const Window frame = TopLevelOf(X(), dialog->id);
+        EXPECT_TRUE(WaitUntil([&] { return TopmostWindow(X()) == frame; }))
+            << "the dialog is not above the saver; windows:\n"
+            << Describe(ListViewableWindows(X()));
+        EXPECT_EQ(saver.Stop(SIGTERM, kDefaultWait), (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
+    }
+
+    void CheckDialogOpensInPlaceAndClosesLikeAlt() {
+        ChildProcess& saver = Launcher().Start({"/s"});
+        const auto saverWindow = WaitForFullScreenWindowOf(saver);
+        ASSERT_TRUE(saverWindow);
+        ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
+
+        TapKey(X(), XK_Alt_L);
+        const auto dialog = WaitForViewableWindowOfClass(X(), kDialogClass);
+        ASSERT_TRUE(dialog) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
+        const Window frame = TopLevelOf(X(), dialog->id);
+        XWindowAttributes placed;
+        ASSERT_TRUE(XGetWindowAttributes(X().Get(), frame, &placed));
+        EXPECT_EQ(placed.x, kDialogLeft);
+        EXPECT_EQ(placed.y, kDialogTop);
+
+        RequestClose(X(), dialog->id);
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto windows = FindWindowsOfClass(X(), kDialogClass);
+            return !windows.empty() && !windows.front().viewable;
+        })) << "the dialog stays after the close request";
+        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }))
+            << "the pointer stays shown after the close request";
+        TapKey(X(), XK_a);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    }
+
+    // Under a window manager that frames windows, the dialog's body shows black on
+    // the screen though its window holds the controls: an open fault. Run with
+    // --gtest_also_run_disabled_tests.
+    void CheckDialogShowsItsControls() {
+        ChildProcess& saver = Launcher().Start({"/s"});
+        ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
+        ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
+        TapKey(X(), XK_Alt_L);
+        ASSERT_TRUE(WaitForViewableWindowOfClass(X(), kDialogClass));
+        EXPECT_TRUE(WaitUntil([&] { return DialogLitShare() > kLeastLitShare; }))
+            << "the dialog shows black on the screen: "
+            << SaveArtifact(TakeScreenshot(X()), "screen");
+    }
+
+  private:
+    static inline std::unique_ptr<WindowManager> manager_;
+    static inline std::string managerError_;
+    static inline const char* program_ = "";
+};
+
+class OpenboxTest : public WindowManagerTest {
+  protected:
+    static void SetUpTestSuite() { StartWith("openbox"); }
+};
+
+class FluxboxTest : public WindowManagerTest {
+  protected:
+    static void SetUpTestSuite() { StartWith("fluxbox"); }
+};
+
+TEST_F(OpenboxTest, DialogOpensInPlaceAndClosesLikeAlt) {
+    CheckDialogOpensInPlaceAndClosesLikeAlt();
+}
+TEST_F(FluxboxTest, DialogOpensInPlaceAndClosesLikeAlt) {
+    CheckDialogOpensInPlaceAndClosesLikeAlt();
+}
+TEST_F(OpenboxTest, DialogIsAboveTheSaver) { CheckDialogIsAboveTheSaver(); }
+// Fluxbox keeps the full-screen saver above the dialog: an open fault.
+TEST_F(FluxboxTest, DISABLED_DialogIsAboveTheSaver) { CheckDialogIsAboveTheSaver(); }
+TEST_F(OpenboxTest, DISABLED_DialogShowsItsControls) { CheckDialogShowsItsControls(); }
+TEST_F(FluxboxTest, DISABLED_DialogShowsItsControls) { CheckDialogShowsItsControls(); }
+
+}  // namespace
