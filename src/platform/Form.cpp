@@ -206,7 +206,7 @@ void TForm::Show() {
     // screen, in a layer of its own.
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
-        d->window.windowHandle()->setTransientParent(main->Widget()->windowHandle());
+        d->window.windowHandle()->setTransientParent(WidgetOf(*main).windowHandle());
     d->window.NotePointerSeen();
     ApplyWindowState();
     d->window.raise();

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "Form.h"
+#include "NativeWindow.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void HoldInputFor(TForm& form) {
 
 void UpdateInputHold() {
     if (!heldForm || !retryTimer) return;
-    QWidget* widget = heldForm->Widget();
+    QWidget* widget = &WidgetOf(*heldForm);
     QWindow* window = widget->windowHandle();
     if (!window) return;
     const bool wanted = widget->isVisible() && !OtherInputWindowShown(widget);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Form.h"
+#include "NativeWindow.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class Covers final : public QObject {
     void Rebuild() {
         covers_.clear();
         // The monitor the scene is on; the rest are covered.
-        const QWindow* scene = form_.Widget()->windowHandle();
+        const QWindow* scene = WidgetOf(form_).windowHandle();
         const QScreen* sceneScreen = scene ? scene->screen() : QGuiApplication::primaryScreen();
         for (QScreen* screen : QGuiApplication::screens()) {
             disconnect(screen, nullptr, this, nullptr);

@@ -17,6 +17,7 @@
 
 #include "Application.h"
 #include "Form.h"
+#include "NativeWindow.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class StackingWatch : public QObject {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) windows.push_back(w);
         std::stable_partition(windows.begin(), windows.end(), [main](QWidget* w) {
-            return (main && w == main->Widget()) ||
+            return (main && w == &WidgetOf(*main)) ||
                    w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
         });
         return windows;

@@ -55,29 +55,56 @@ void WindowPresenter::SetSize(int32_t width, int32_t height) {
     if (!useSharedMemory_) return;
     shared_.reset();
     EndSignalsHeld held;
-    shared_ = SharedSurface::Create(connection_, width, height);
+    shared_ = SharedSurface::Create(connection_, window_, width, height);
 }
 
 void WindowPresenter::Present(const TCanvas& surface, const DamageTracker& changes) {
-    if (changes.Fill()) Fill(changes.Bounds(), *changes.Fill() & kRgbMask);
+    if (changes.Fill()) {
+        const TRect all = changes.Bounds();
+        Fill({&all, 1}, *changes.Fill());
+    }
+    // Each run of solid areas of one value goes out as one fill.
+    const std::vector<SolidRect>& solids = changes.Solids();
+    for (size_t first = 0; first < solids.size();) {
+        size_t end = first;
+        runRects_.clear();
+        while (end < solids.size() && solids[end].Pixel == solids[first].Pixel)
+            runRects_.push_back(solids[end++].Rect);
+        Fill(runRects_, solids[first].Pixel);
+        first = end;
+    }
+    if (shared_ && !changes.Rects().empty()) shared_->WaitUntilRead();
     for (const TRect& r : changes.Rects())
         Put(surface, r);
-    xcb_flush(connection_);
+    Flush();
 }
 
 void WindowPresenter::PresentAll(const TCanvas& surface) {
+    if (shared_) shared_->WaitUntilRead();
     Put(surface, {0, 0, surface.Width(), surface.Height()});
-    xcb_flush(connection_);
+    Flush();
 }
 
-void WindowPresenter::Fill(const TRect& rect, uint32_t rgb) {
-    const TRect r = rect.Intersected({0, 0, width_, height_});
-    if (r.IsEmpty()) return;
-    const uint32_t foreground = format_.Convert(rgb);
+void WindowPresenter::Flush() {
+    if (shared_)
+        shared_->Flush();
+    else
+        xcb_flush(connection_);
+}
+
+void WindowPresenter::Fill(std::span<const TRect> rects, uint32_t rgb) {
+    boxes_.clear();
+    for (const TRect& rect : rects) {
+        const TRect r = rect.Intersected({0, 0, width_, height_});
+        if (r.IsEmpty()) continue;
+        boxes_.push_back({static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
+                          static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())});
+    }
+    if (boxes_.empty()) return;
+    const uint32_t foreground = format_.Convert(rgb & kRgbMask);
     xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &foreground);
-    const xcb_rectangle_t box{static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
-                              static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())};
-    xcb_poly_fill_rectangle(connection_, window_, gc_, 1, &box);
+    xcb_poly_fill_rectangle(connection_, window_, gc_, static_cast<uint32_t>(boxes_.size()),
+                            boxes_.data());
 }
 
 void WindowPresenter::Put(const TCanvas& surface, const TRect& rect) {
@@ -92,7 +119,12 @@ void WindowPresenter::Put(const TCanvas& surface, const TRect& rect) {
     for (int32_t y = r.Top; y < r.Bottom; ++y)
         std::memcpy(bits + static_cast<size_t>(y) * width_ + r.Left, surface.ScanLine(y) + r.Left,
                     static_cast<size_t>(r.Width()) * sizeof(uint32_t));
-    shared_->Put(window_, r);
+    if (shared_->Put(window_, r)) return;
+    // The server refused the shared memory (said once on stderr): plain requests
+    // from now on.
+    shared_.reset();
+    useSharedMemory_ = false;
+    PutPlain(surface, r);
 }
 
 void WindowPresenter::PutPlain(const TCanvas& surface, const TRect& r) {

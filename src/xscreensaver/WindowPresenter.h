@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Canvas.h"
@@ -35,7 +36,9 @@ class WindowPresenter {
   private:
     void Put(const TCanvas& surface, const TRect& rect);
     void PutPlain(const TCanvas& surface, const TRect& rect);
-    void Fill(const TRect& rect, uint32_t rgb);
+    // Fills the rectangles with one colour of the surface, in one request.
+    void Fill(std::span<const TRect> rects, uint32_t rgb);
+    void Flush();
 
     xcb_connection_t* connection_;
     xcb_window_t window_;
@@ -46,4 +49,6 @@ class WindowPresenter {
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<uint8_t> rows_;  // one plain request's pixels
+    std::vector<TRect> runRects_;         // one run of solid areas of one value
+    std::vector<xcb_rectangle_t> boxes_;  // one fill request's rectangles
 };

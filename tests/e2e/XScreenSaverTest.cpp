@@ -136,7 +136,7 @@ TEST_F(XScreenSaverTest, ShowsTheSceneWhenActivatedAndAKeyEndsIt) {
     // XScreenSaver ignores input for a moment after it blanks: the key comes
     // again until the screen is back.
     const bool restored = WaitUntil([&] {
-        TapKey(X(), "space");
+        TapKey(X(), XK_space);
         return WaitUntil([&] { return TakeScreenshot(X()) == before; }, 1s);
     });
     EXPECT_TRUE(restored) << SaveArtifact(TakeScreenshot(X()), "after-key");
