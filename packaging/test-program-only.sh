@@ -74,7 +74,10 @@ echo "== hidden: ${hidden[*]}"
 configure=(-DCMAKE_BUILD_TYPE="$build_type" -DZENUVA_PROGRAM_ONLY=ON)
 [ -n "$launcher" ] && configure+=(-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
 printf '%s\n' "${hidden[@]}" >"$work/hidden"
-unshare -m --propagation private "${BASH_SOURCE[0]}" --hidden "$work" "${configure[@]}"
+# Bounded well inside CTest's timeout, which kills without a chance to clean up;
+# timeout ends the whole build with it.
+timeout 1500 unshare -m --propagation private "${BASH_SOURCE[0]}" --hidden "$work" "${configure[@]}" ||
+    { echo "FAIL: the program-only build failed or took over 25 minutes" >&2; exit 1; }
 
 program="$work/prefix/bin/zenuva"
 [ -x "$program" ] || { echo "FAIL: no program at $program" >&2; exit 1; }
