@@ -56,8 +56,8 @@ if [ "$packages_before" != "$(dpkg -l)" ]; then
   failed+=("the installed packages")
 fi
 
+# On success CTest's own summary stays the last thing said.
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}" >&2
   exit 1
 fi
-echo "All test suites passed."
