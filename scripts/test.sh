@@ -9,6 +9,9 @@
 #   build/asan  the unit and soak tests under AddressSanitizer and
 #               UndefinedBehaviorSanitizer
 #
+# Another build folder (a cross-build, say) is one more build_and_test line below,
+# with its own CMake arguments, e.g. a toolchain file.
+#
 # Compiles go through ccache when it is there, with paths taken relative to the
 # repository, so that another clone of it hits the same cache.
 set -euo pipefail
