@@ -8,14 +8,15 @@
 #
 #   packaging/test-program-only.sh <scratch-parent> <build-type> [compiler-launcher]
 # The build goes into a scratch folder inside <scratch-parent>, which goes at the
-# end; next to the other build trees, ccache finds their objects. Exits 77 where a
+# end; at the same depth as the other build trees, ccache finds their objects. Exits 77 where a
 # mount namespace cannot be made (not root).
 set -euo pipefail
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Inside the private mount namespace: lays an empty folder or file over each path
-# listed in <work>/hidden, then configures, builds and installs into <work>/prefix.
+# listed in <work>/hidden, then configures and builds in <work> and installs into
+# <work>/prefix.
 if [ "${1:-}" = --hidden ]; then
     work=$2
     shift 2
@@ -28,10 +29,10 @@ if [ "${1:-}" = --hidden ]; then
             mount --bind "$work/empty-file" "$path"
         fi
     done <"$work/hidden"
-    cmake -S "$source_dir" -B "$work/build" -G Ninja "$@" >"$work/configure.log" 2>&1 ||
+    cmake -S "$source_dir" -B "$work" -G Ninja "$@" >"$work/configure.log" 2>&1 ||
         { cat "$work/configure.log" >&2; echo "FAIL: configure" >&2; exit 1; }
-    cmake --build "$work/build" -j2
-    cmake --install "$work/build" --prefix "$work/prefix" >/dev/null
+    cmake --build "$work" -j2
+    cmake --install "$work" --prefix "$work/prefix" >/dev/null
     exit 0
 fi
 
