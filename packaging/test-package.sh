@@ -19,17 +19,19 @@ version=$2
 cpack=${3:-cpack}
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 font_package=fonts-ipafont-gothic
-screen_w=1024
-screen_h=768
+screen_size=1024x768
 
 command -v dpkg-deb >/dev/null || { echo "SKIP: no dpkg-deb here"; exit 77; }
 for tool in Xvfb xdotool xwininfo file lintian apt-get desktop-file-validate; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
+# shellcheck source=scripts/lib/private-xvfb.sh
+source "$source_dir/scripts/lib/private-xvfb.sh"
+# shellcheck source=scripts/lib/saver-until-key.sh
+source "$source_dir/scripts/lib/saver-until-key.sh"
+
 work="$(mktemp -d)"
-saver_pid=""
-xvfb_pid=""
 
 step() { echo "== $*"; }
 fail() {
@@ -39,14 +41,7 @@ fail() {
 
 cleanup() {
     local status=$?
-    if [ -n "$saver_pid" ] && kill -0 "$saver_pid" 2>/dev/null; then
-        kill -KILL "$saver_pid" 2>/dev/null || true
-        wait "$saver_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_saver_and_xvfb
     rm -rf "$work"
     exit "$status"
 }
@@ -173,72 +168,5 @@ cmp -s "$list" "$work/list-before" || fail "postrm does not restore the list byt
 echo "listed once after configure, the list as before after purge"
 
 step "running $program /s on a private Xvfb"
-# shellcheck source=scripts/lib/private-xvfb.sh
-source "$source_dir/scripts/lib/private-xvfb.sh"
-start_private_xvfb "${screen_w}x${screen_h}" "$work" || fail "Xvfb did not start"
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-# A settings folder of its own (no settings file: the defaults), on X11 whatever
-# the caller's toolkit settings say.
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$work/config" \
-    XDG_RUNTIME_DIR="$work/runtime" "$program" /s >"$work/saver.log" 2>&1 &
-saver_pid=$!
-
-# A window of the saver's that is viewable, at 0,0 and the size of the screen.
-full_screen_window() {
-    local w info
-    for w in $(xdotool search --onlyvisible --pid "$saver_pid" 2>/dev/null); do
-        info=$(xwininfo -id "$w" 2>/dev/null) || continue
-        grep -q 'Map State: IsViewable' <<<"$info" || continue
-        grep -q "Absolute upper-left X:  0$" <<<"$info" || continue
-        grep -q "Absolute upper-left Y:  0$" <<<"$info" || continue
-        grep -q "Width: $screen_w$" <<<"$info" || continue
-        grep -q "Height: $screen_h$" <<<"$info" || continue
-        echo "$w"
-        return 0
-    done
-    return 1
-}
-window=""
-for _ in $(seq 200); do
-    kill -0 "$saver_pid" 2>/dev/null || break
-    window=$(full_screen_window) && break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    cat "$work/saver.log" >&2
-    xwininfo -root -tree >&2 || true
-    fail "no full-screen window of the saver within 20 s"
-fi
-echo "full-screen window $window, ${screen_w}x${screen_h}"
-
-# The key goes to the window with the keyboard focus: the saver's window or one
-# inside it.
-saver_has_focus() {
-    local focus
-    focus=$(xdotool getwindowfocus -f 2>/dev/null) || return 1
-    [ "$focus" = "$window" ] && return 0
-    xwininfo -id "$window" -tree 2>/dev/null | grep -q "^ *$(printf '0x%x' "$focus") "
-}
-for _ in $(seq 100); do
-    saver_has_focus && break
-    sleep 0.1
-done
-saver_has_focus || fail "the saver's window did not get the keyboard focus within 10 s"
-kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended by itself"
-
-xdotool key Escape
-status=""
-for _ in $(seq 100); do
-    if ! kill -0 "$saver_pid" 2>/dev/null; then
-        status=0
-        wait "$saver_pid" || status=$?
-        saver_pid=""
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || { cat "$work/saver.log" >&2; fail "the saver did not end within 10 s of a key press"; }
-[ "$status" -eq 0 ] || { cat "$work/saver.log" >&2; fail "the saver ended with status $status"; }
-echo "ended by a key, status 0"
+saver_until_key "$program" "$screen_size" "$work" || fail "the saver from the package did not run as it should"
 echo "PASS"

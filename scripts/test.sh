@@ -9,6 +9,9 @@
 #   build/asan  the unit and soak tests under AddressSanitizer and
 #               UndefinedBehaviorSanitizer
 #
+# Another build folder (a cross-build, say) is one more build_and_test line below,
+# with its own CMake arguments, e.g. a toolchain file.
+#
 # Compiles go through ccache when it is there, with paths taken relative to the
 # repository, so that another clone of it hits the same cache.
 set -euo pipefail
@@ -56,8 +59,8 @@ if [ "$packages_before" != "$(dpkg -l)" ]; then
   failed+=("the installed packages")
 fi
 
+# On success CTest's own summary stays the last thing said.
 if [ ${#failed[@]} -gt 0 ]; then
   echo "FAILED: ${failed[*]}" >&2
   exit 1
 fi
-echo "All test suites passed."
