@@ -111,6 +111,7 @@ TForm::TForm(TComponent* owner) : TComponent(owner), d(std::make_unique<Impl>(*t
 }
 
 TForm::~TForm() {
+    ForgetInputHoldFor(*this);
     // The controls' widgets live inside the window: they go first.
     DestroyComponents();
 }

@@ -62,6 +62,12 @@ void HoldInputFor(TForm& form) {
     UpdateInputHold();
 }
 
+void ForgetInputHoldFor(const TForm& form) {
+    if (heldForm != &form) return;
+    heldForm = nullptr;
+    if (retryTimer) retryTimer->stop();
+}
+
 void UpdateInputHold() {
     if (!heldForm || !retryTimer) return;
     QWidget* widget = &WidgetOf(*heldForm);

@@ -9,6 +9,8 @@ class TForm;
 // form is. A grab another client holds is retried for a while, then given up:
 // the form then works as well as focus alone allows.
 void HoldInputFor(TForm& form);
+// A form going away: if it is the held one, nothing is held for it any more.
+void ForgetInputHoldFor(const TForm& form);
 
 // Takes or releases the grabs as the forms now stand. Forms call it when they
 // are shown or hidden, so that a dialog over the held form gets its own input.

@@ -98,6 +98,12 @@ std::vector<WindowInfo> ListWindows(const XSession& x) {
     return windows;
 }
 
+std::vector<WindowInfo> ListViewableWindows(const XSession& x) {
+    std::vector<WindowInfo> windows = ListWindows(x);
+    std::erase_if(windows, [](const WindowInfo& w) { return !w.viewable; });
+    return windows;
+}
+
 std::vector<WindowInfo> FindWindowsOfClass(const XSession& x, const std::string& className) {
     std::vector<WindowInfo> windows = ListWindows(x);
     std::erase_if(windows, [&](const WindowInfo& w) { return w.className != className; });

@@ -33,6 +33,8 @@ std::string Describe(const std::vector<WindowInfo>& windows);
 
 // Every window below the root, parents before their children.
 std::vector<WindowInfo> ListWindows(const XSession& x);
+// The same, only those shown.
+std::vector<WindowInfo> ListViewableWindows(const XSession& x);
 std::vector<WindowInfo> FindWindowsOfClass(const XSession& x, const std::string& className);
 
 // A viewable window with exactly the screen's geometry.
