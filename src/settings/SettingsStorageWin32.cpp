@@ -137,6 +137,13 @@ ReadOutcome ReadFileBlocks(const std::filesystem::path& path, size_t maxBytes,
 }
 
 bool SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
+    // A file the user made read-only is left alone. Windows itself refuses to move a
+    // file over it, but not every implementation of the API does.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return false;
+    }
+
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     if (error) return false;
@@ -146,7 +153,6 @@ bool SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
     if (!file.IsOpen()) return false;
     bool saved = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
     if (!file.Close()) saved = false;
-    // A write-protected file is refused here, like any file the user may not replace.
     if (saved) {
         saved = MoveFileExW(temporary.c_str(), path.c_str(),
                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
