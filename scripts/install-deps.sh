@@ -11,6 +11,9 @@ packages=(
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
   imagemagick dpkg-dev file desktop-file-utils
+  # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
+  # 32-bit one is built but not run: Wine for it needs the i386 architecture.
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )
 
 missing=()

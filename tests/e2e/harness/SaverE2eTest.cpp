@@ -21,7 +21,7 @@ void SaverE2eTest::SetUp() {
     ASSERT_TRUE(server_) << "no X server for the test: " << serverError_;
     ASSERT_TRUE(server_->IsRunning()) << "the X server of " << DisplayName() << " has died";
     x_ = std::make_unique<XSession>(DisplayName());
-    launcher_ = std::make_unique<ZenuvaLauncher>(DisplayName());
+    launcher_ = std::make_unique<ZenuvaLauncher>(DisplayName(), wine_.get());
     // The pointer starts where a fresh server puts it, whatever the last test did.
     MovePointer(X(), Screen().width / 2, Screen().height / 2);
 }
@@ -34,10 +34,12 @@ void SaverE2eTest::TearDown() {
     if (HasFailure() && !output.empty()) std::cout << "Output of the programs:\n" << output;
     launcher_.reset();
     // The server drops a client's windows once it sees the connection close.
-    const bool clean = WaitUntil([&] { return ListWindows(X()).empty(); });
-    if (!clean) ADD_FAILURE() << "windows left on the display:\n" << Describe(ListWindows(X()));
+    const bool clean = WaitUntil([&] { return LeftoverWindows().empty(); });
+    if (!clean) ADD_FAILURE() << "windows left on the display:\n" << Describe(LeftoverWindows());
     x_.reset();
 }
+
+std::vector<WindowInfo> SaverE2eTest::LeftoverWindows() const { return ListWindows(X()); }
 
 std::optional<WindowInfo> SaverE2eTest::WaitForFullScreenWindowOf(ChildProcess& program) const {
     std::optional<WindowInfo> window;

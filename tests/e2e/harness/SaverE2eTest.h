@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "Image.h"
@@ -23,6 +24,7 @@
 #include "Windows.h"
 #include "XInput.h"
 #include "XSession.h"
+#include "WineProgram.h"
 #include "XvfbServer.h"
 #include "ZenuvaLauncher.h"
 
@@ -45,6 +47,13 @@ class SaverE2eTest : public ::testing::Test {
     // Waits for a viewable window with the screen's geometry while the program
     // runs; on failure, adds one that says how the program ended, if it did.
     std::optional<WindowInfo> WaitForFullScreenWindowOf(ChildProcess& program) const;
+
+    // The Windows program that a suite runs under Wine instead of the Linux one,
+    // set by its SetUpTestSuite.
+    static inline std::unique_ptr<WineProgram> wine_;
+
+    // Windows still on the display that the test must have closed.
+    virtual std::vector<WindowInfo> LeftoverWindows() const;
 
     // Writes the screen to <build>/tests/e2e/artifacts/<suite>.<test>.<label>.ppm and
     // returns the path, for a failure message.

@@ -10,7 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
-ZenuvaLauncher::ZenuvaLauncher(std::string displayName) : displayName_(std::move(displayName)) {
+ZenuvaLauncher::ZenuvaLauncher(std::string displayName, const WineProgram* wine)
+    : displayName_(std::move(displayName)), wine_(wine) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zenuva-e2e-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -22,6 +23,7 @@ ZenuvaLauncher::ZenuvaLauncher(std::string displayName) : displayName_(std::move
     std::filesystem::create_directory(runtimeDir_);
     std::filesystem::permissions(runtimeDir_, std::filesystem::perms::owner_all);
     outputFile_ = folder_ / "output.log";
+    if (wine_) std::filesystem::remove_all(SettingsPath().parent_path());
 }
 
 ZenuvaLauncher::~ZenuvaLauncher() {
@@ -32,6 +34,7 @@ ZenuvaLauncher::~ZenuvaLauncher() {
 }
 
 std::filesystem::path ZenuvaLauncher::SettingsPath() const {
+    if (wine_) return wine_->SettingsPath();
     return configHome_ / "zenuva" / "ZENUVA.DEF";
 }
 
@@ -58,12 +61,17 @@ std::string ZenuvaBinary() {
 
 ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments) {
     ChildOptions options;
-    options.arguments = {ZenuvaBinary()};
+    if (wine_) {
+        options.arguments = {WineProgram::Runner().string(), wine_->Program().string()};
+    } else {
+        options.arguments = {ZenuvaBinary()};
+    }
     options.arguments.insert(options.arguments.end(), arguments.begin(), arguments.end());
     options.environment = {{"DISPLAY", displayName_},
                            {"XDG_CONFIG_HOME", configHome_.string()},
                            {"XDG_RUNTIME_DIR", runtimeDir_.string()},
                            {"QT_QPA_PLATFORM", "xcb"}};
+    if (wine_) options.environment["WINEPREFIX"] = wine_->Prefix().string();
     // Nothing of a desktop session around the test may reach the program.
     options.unsetEnvironment = {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR",
                                 "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR"};
