@@ -7,7 +7,7 @@
 # build_windows: cross-builds zenuva.scr for 64-bit and 32-bit Windows with the
 #   presets windows-x64 and windows-x86 (build/windows-x64, build/windows-x86).
 # test_windows: runs the Windows builds' tests; those of the 64-bit build run under
-#   Wine. The end-to-end tests under Wine are in the Linux build (tests/e2e, given
+#   Wine, on a private Xvfb. The end-to-end tests under Wine are in the Linux build (tests/e2e, given
 #   ZENUVA_WINDOWS_SCR), because they drive the X server.
 
 windows_scr() { echo "$root/build/windows-x64/zenuva.scr"; }
@@ -44,9 +44,19 @@ build_windows() {
 }
 
 test_windows() {
-    local preset status=0
-    for preset in windows-x64 windows-x86; do
-        ctest --test-dir "$root/build/$preset" --output-on-failure -j"$jobs" || status=1
-    done
+    local preset status=0 work
+    # The scene's and the dialog's tests make real windows: Wine needs an X server,
+    # a private one for the whole run.
+    work=$(mktemp -d "${TMPDIR:-/tmp}/zenuva-wine-x-XXXXXX")
+    (
+        source "$root/scripts/lib/private-xvfb.sh"
+        start_private_xvfb 1024x768 "$work" || exit 1
+        trap 'kill "$xvfb_pid"' EXIT
+        for preset in windows-x64 windows-x86; do
+            ctest --test-dir "$root/build/$preset" --output-on-failure -j"$jobs" || status=1
+        done
+        exit $status
+    ) || status=1
+    rm -rf "$work"
     return $status
 }

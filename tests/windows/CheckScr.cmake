@@ -34,7 +34,7 @@ if(failed)
 endif()
 string(REPLACE "." ", " version_numbers "${VERSION}")
 set(expected
-  "Type: group icon[ \n]*Name: MAINICON"  # the icon, by the name Windows asks for
+  "Type: group icon[ \n]*Name: \"?MAINICON\"?"  # the icon, by the name Windows asks for
   "Type: 24"                             # the manifest (RT_MANIFEST)
   "L?\"Zenuva\""                         # the name in the string table
   "FILEVERSION ${version_numbers}, 0"
