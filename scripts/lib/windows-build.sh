@@ -10,7 +10,13 @@
 #   Wine. The end-to-end tests under Wine are in the Linux build (tests/e2e, given
 #   ZENUVA_WINDOWS_SCR), because they drive the X server.
 
-windows_scr() { echo "$root/build/windows-x64/zenuva.scr"; }
+# The 64-bit zenuva.scr for the end-to-end tests under Wine; empty until the Windows
+# build makes one.
+windows_scr() {
+    local scr=$root/build/windows-x64/zenuva.scr
+    [ -f "$scr" ] && echo "$scr"
+    return 0
+}
 
 start_wine_prefix() {
     wine_folder=$(mktemp -d "${TMPDIR:-/tmp}/zenuva-wine-XXXXXX")
