@@ -105,7 +105,10 @@ std::vector<std::filesystem::path> SettingsReadPaths(const std::string& fileName
     if (auto local = LocalSettingsPath(fileName); !local.empty()) paths.push_back(local);
     const std::filesystem::path oldPath(fileName);
     paths.push_back(oldPath);
-    if (auto copy = VirtualStoreCopy(oldPath); !copy.empty()) paths.push_back(copy);
+    // Windows redirects writes on the system drive only.
+    if (fileName == kSettingsNameOnC) {
+        if (auto copy = VirtualStoreCopy(oldPath); !copy.empty()) paths.push_back(copy);
+    }
     return paths;
 }
 
