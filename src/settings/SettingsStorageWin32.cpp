@@ -119,9 +119,8 @@ ReadOutcome ReadFileBlocks(const std::filesystem::path& path, size_t maxBytes,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? ReadOutcome::Missing
-                   : ReadOutcome::Failed;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadOutcome::Missing
+                                                                              : ReadOutcome::Failed;
     }
     // Only a file on a disk; a device or a pipe in its place could block.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadOutcome::Failed;
