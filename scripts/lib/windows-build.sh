@@ -7,10 +7,16 @@
 # build_windows: cross-builds zenuva.scr for 64-bit and 32-bit Windows with the
 #   presets windows-x64 and windows-x86 (build/windows-x64, build/windows-x86).
 # test_windows: runs the Windows builds' tests; those of the 64-bit build run under
-#   Wine, on a private Xvfb. The end-to-end tests under Wine are in the Linux build (tests/e2e, given
-#   ZENUVA_WINDOWS_SCR), because they drive the X server.
+#   Wine, on a private Xvfb. The end-to-end tests under Wine are in the Linux build
+#   (tests/e2e, given ZENUVA_WINDOWS_SCR), because they drive the X server.
 
-windows_scr() { echo "$root/build/windows-x64/zenuva.scr"; }
+# The 64-bit zenuva.scr for the end-to-end tests under Wine; empty until the Windows
+# build makes one.
+windows_scr() {
+    local scr=$root/build/windows-x64/zenuva.scr
+    [ -f "$scr" ] && echo "$scr"
+    return 0
+}
 
 start_wine_prefix() {
     wine_folder=$(mktemp -d "${TMPDIR:-/tmp}/zenuva-wine-XXXXXX")

@@ -105,7 +105,10 @@ std::vector<std::filesystem::path> SettingsReadPaths(const std::string& fileName
     if (auto local = LocalSettingsPath(fileName); !local.empty()) paths.push_back(local);
     const std::filesystem::path oldPath(fileName);
     paths.push_back(oldPath);
-    if (auto copy = VirtualStoreCopy(oldPath); !copy.empty()) paths.push_back(copy);
+    // Windows redirects writes on the system drive only.
+    if (fileName == kSettingsNameOnC) {
+        if (auto copy = VirtualStoreCopy(oldPath); !copy.empty()) paths.push_back(copy);
+    }
     return paths;
 }
 
@@ -116,9 +119,8 @@ ReadOutcome ReadFileBlocks(const std::filesystem::path& path, size_t maxBytes,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) {
         const DWORD error = GetLastError();
-        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                   ? ReadOutcome::Missing
-                   : ReadOutcome::Failed;
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadOutcome::Missing
+                                                                              : ReadOutcome::Failed;
     }
     // Only a file on a disk; a device or a pipe in its place could block.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadOutcome::Failed;

@@ -95,9 +95,9 @@ class WineTest : public SaverE2eTest {
             Image expected(Screen().width, Screen().height);
             expected.DrawSprite(raised, left, top);
             const std::string differences = DescribeDifferences(shot, expected);
-            EXPECT_TRUE(differences.empty()) << "first picture: " << differences
-                                             << "\nscreen saved as "
-                                             << SaveArtifact(shot, "first-picture");
+            EXPECT_TRUE(differences.empty())
+                << "first picture: " << differences << "\nscreen saved as "
+                << SaveArtifact(shot, "first-picture");
         }
         EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
         return saver;
@@ -145,11 +145,8 @@ void PrintTo(const RunModeCase& c, std::ostream* out) { *out << c.name; }
 // What Windows passes for the settings ("/c", "/c:HWND") and the preview
 // ("/p HWND"), and a start without arguments: nothing shows, status 0.
 const RunModeCase kEndsAtOnce[] = {
-    {"NoArgument", {}},
-    {"Settings", {"/c"}},
-    {"SettingsWithOwner", {"/c:1234"}},
-    {"Preview", {"/p", "1234"}},
-    {"UpperCaseSlashS", {"/S"}},
+    {"NoArgument", {}},          {"Settings", {"/c"}},        {"SettingsWithOwner", {"/c:1234"}},
+    {"Preview", {"/p", "1234"}}, {"UpperCaseSlashS", {"/S"}},
 };
 
 class WineRunModeTest : public WineTest, public ::testing::WithParamInterface<RunModeCase> {};
@@ -184,8 +181,8 @@ TEST_F(WineTest, DialogShowsItsCaptionsAndSaves) {
     // Two glyphs of 15 design pixels each: ink over at least one glyph's width and
     // a few dozen pixels of it; a missing font draws nothing or a lone box.
     const auto [left, top] = DialogPoint(kSaveButton, 0, 0);
-    const Image button = TakeScreenshot(X(), left, top, Scaled(kSaveButton.width),
-                                        Scaled(kSaveButton.height));
+    const Image button =
+        TakeScreenshot(X(), left, top, Scaled(kSaveButton.width), Scaled(kSaveButton.height));
     int ink = 0, inkLeft = button.width, inkRight = -1;
     for (int y = 2; y < button.height - 2; ++y)
         for (int x = 2; x < button.width - 2; ++x)
@@ -197,7 +194,8 @@ TEST_F(WineTest, DialogShowsItsCaptionsAndSaves) {
     constexpr int kMinInkPixels = 40;
     const Image screen = TakeScreenshot(X());
     EXPECT_GE(ink, kMinInkPixels) << "screen saved as " << SaveArtifact(screen, "dialog");
-    EXPECT_GE(inkRight - inkLeft, Scaled(15)) << "screen saved as " << SaveArtifact(screen, "dialog");
+    EXPECT_GE(inkRight - inkLeft, Scaled(15))
+        << "screen saved as " << SaveArtifact(screen, "dialog");
 
     const auto [saveX, saveY] = DialogPoint(kSaveButton, 0.5, 0.5);
     MovePointer(X(), saveX, saveY);

@@ -71,7 +71,7 @@ class DialogTest : public SceneTest {
         ASSERT_TRUE(Form2->Visible()) << "Alt in the saver did not open the dialog";
     }
 
-    std::filesystem::path SettingsPath() const { return SettingsFile(); }
+    std::filesystem::path SettingsPath() const { return settings_->SettingsPath(); }
     std::string SavedFile() const {
         std::ifstream in(SettingsPath(), std::ios::binary);
         std::ostringstream text;

@@ -1,44 +1,21 @@
 #include "SceneFixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "Clock.h"
 #include "Screen.h"
-#include "SettingsFile.h"
 #include "Zenuva2.h"
 
 namespace {
 int argc = 1;
 char programName[] = "zenuva";
 char* argv[] = {programName, nullptr};
-
-std::filesystem::path MakeScratchFolder() {
-    std::random_device random;
-    for (;;) {
-        auto folder =
-            std::filesystem::temp_directory_path() / ("zenuva-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(folder)) return folder;
-    }
-}
 }  // namespace
 
 void SceneTest::SetUp() {
-    scratch_ = MakeScratchFolder();
-#ifdef _WIN32
-    // The settings live in the user's own folder, which has no test seam: a file
-    // found there waits in the scratch folder and is put back afterwards.
-    settingsFile_ = LocalSettingsPath(*SettingsFileName(GetDriveTypeA));
-    ASSERT_FALSE(settingsFile_.empty());
-    if (std::filesystem::exists(settingsFile_)) {
-        userSettingsCopy_ = scratch_ / "user-settings";
-        std::filesystem::rename(settingsFile_, *userSettingsCopy_);
-    }
-#else
-    setenv("XDG_CONFIG_HOME", scratch_.string().c_str(), 1);
-    settingsFile_ = scratch_ / "zenuva" / "ZENUVA.DEF";
-#endif
+    settings_ = std::make_unique<SettingsSandbox>();
     app_ = std::make_unique<TApplication>(argc, argv);
 }
 
@@ -48,18 +25,15 @@ void SceneTest::TearDown() {
     Form2 = nullptr;
     Screen->SetSizeForTesting(0, 0);
     SetClockForTesting({});
-#ifdef _WIN32
-    std::filesystem::remove(settingsFile_);
-    if (userSettingsCopy_) std::filesystem::rename(*userSettingsCopy_, settingsFile_);
-#endif
-    std::filesystem::remove_all(scratch_);
+    settings_.reset();
 }
 
 void SceneTest::CreateScene(int32_t width, int32_t height,
                             const std::optional<std::string>& settings) {
     if (settings) {
-        std::filesystem::create_directories(settingsFile_.parent_path());
-        std::ofstream(settingsFile_, std::ios::binary) << *settings;
+        const auto& path = settings_->SettingsPath();
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << *settings;
     }
     Screen->SetSizeForTesting(width, height);
     app_->CreateForm(Form1);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "SettingsSandbox.h"
 #include "Zenuva1.h"
 
 class SceneTest : public ::testing::Test {
@@ -38,14 +38,6 @@ class SceneTest : public ::testing::Test {
     // Finds a seed whose first rand() % 10 + 1 is the wanted value.
     static unsigned SeedGivingFirstDraw(int32_t wanted);
 
-    // Where the program reads and saves its settings during the test.
-    const std::filesystem::path& SettingsFile() const { return settingsFile_; }
-
+    std::unique_ptr<SettingsSandbox> settings_;
     std::unique_ptr<TApplication> app_;
-
-  private:
-    std::filesystem::path scratch_;  // a private folder, removed after the test
-    std::filesystem::path settingsFile_;
-    // The settings file found in the user's folder before the test, put back after.
-    std::optional<std::filesystem::path> userSettingsCopy_;
 };

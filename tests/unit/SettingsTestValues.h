@@ -96,4 +96,3 @@ inline const Values kRoundTrips[] = {
     {1, 2, 3, 4, 5, 6, 7, 1, 9, 10, 11},
 };
 constexpr Values kStartValues = {42, 42, 42, 42, 42, 42, 42, 1, 42, 42, 42};
-

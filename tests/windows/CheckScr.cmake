@@ -16,7 +16,7 @@ if(failed)
   message(FATAL_ERROR "${OBJDUMP} cannot read ${SCR}")
 endif()
 if(NOT headers MATCHES "Subsystem[ \t]+00000002")
-  string(REGEX MATCH "Subsystem[^\n]*" subsystem "${headers}")
+  string(REGEX MATCH "Subsystem[ \t]+[^\n]*" subsystem "${headers}")
   message(FATAL_ERROR "${SCR} is not a GUI program: ${subsystem}")
 endif()
 string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${headers}")
@@ -34,7 +34,9 @@ if(failed)
 endif()
 string(REPLACE "." ", " version_numbers "${VERSION}")
 set(expected
-  "Type: group icon[ \n]*Name: \"?MAINICON\"?"  # the icon, by the name Windows asks for
+  "Type: group icon[ \n]*Name: \"MAINICON\""  # the icon, by the name Windows asks for
+  # one picture of 32 x 32 pixels in 16 colours: "\040\040\020\000", 1 plane, 4 bits
+  "\"\\\\040\\\\040\\\\020\\\\000\", 1, 4,"
   "Type: 24"                             # the manifest (RT_MANIFEST)
   "L?\"Zenuva\""                         # the name in the string table
   "FILEVERSION ${version_numbers}, 0"

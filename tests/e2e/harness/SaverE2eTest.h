@@ -22,9 +22,9 @@
 #include "Sprites.h"
 #include "Wait.h"
 #include "Windows.h"
+#include "WineProgram.h"
 #include "XInput.h"
 #include "XSession.h"
-#include "WineProgram.h"
 #include "XvfbServer.h"
 #include "ZenuvaLauncher.h"
 

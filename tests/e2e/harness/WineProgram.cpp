@@ -19,15 +19,20 @@ constexpr auto kServerStopWait = 10s;
 // The marker the project's prefix script leaves once the prefix is complete.
 constexpr const char* kReadyMarker = ".zenuva-ready";
 
-std::filesystem::path PrefixScript() { return WineProgram::Runner().parent_path() / "wine-prefix.sh"; }
+std::filesystem::path PrefixScript() {
+    return WineProgram::Runner().parent_path() / "wine-prefix.sh";
+}
 
 // Runs one command of the prefix script's environment: "use_wine_prefix PREFIX"
 // and then the command, through bash.
 ChildOptions InPrefix(const std::filesystem::path& prefix, const std::string& command) {
     ChildOptions options;
-    options.arguments = {"/bin/bash", "-c",
-                         "source \"$1\" && use_wine_prefix \"$2\" && " + command, "wine-prefix",
-                         PrefixScript().string(), prefix.string()};
+    options.arguments = {"/bin/bash",
+                         "-c",
+                         "source \"$1\" && use_wine_prefix \"$2\" && " + command,
+                         "wine-prefix",
+                         PrefixScript().string(),
+                         prefix.string()};
     return options;
 }
 
@@ -57,9 +62,7 @@ WineProgram::WineProgram(std::filesystem::path program) : program_(std::move(pro
     // A persistent wineserver in the foreground: the prefix is made first if need be.
     server_ = std::make_unique<ChildProcess>(InPrefix(prefix_, "exec wineserver -f -p"));
     const bool ready = WaitUntil(
-        [&] {
-            return std::filesystem::exists(prefix_ / kReadyMarker) || !server_->IsRunning();
-        },
+        [&] { return std::filesystem::exists(prefix_ / kReadyMarker) || !server_->IsRunning(); },
         kPrefixReadyWait, 100ms);
     if (!ready || !server_->IsRunning()) {
         throw std::runtime_error("the Wine prefix " + prefix_.string() + " did not come up");
