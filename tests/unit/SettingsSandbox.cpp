@@ -14,10 +14,14 @@ SettingsSandbox::SettingsSandbox()
     : settingsPath_(LocalSettingsPath(std::string(kSettingsNameOnC))) {
     if (settingsPath_.empty()) throw std::runtime_error("no settings folder for the user");
     const auto folder = settingsPath_.parent_path();
+    auto aside = folder;
+    aside += ".test-set-aside";
     std::error_code error;
+    // A death test's child runs inside its parent's sandbox: the user's folder is
+    // already set aside, and what is there now is the parent test's.
+    if (std::filesystem::exists(aside, error)) return;
     if (std::filesystem::exists(folder, error)) {
-        setAside_ = folder;
-        setAside_ += ".test-set-aside";
+        setAside_ = aside;
         std::filesystem::rename(folder, setAside_);
     }
 }
