@@ -13,6 +13,9 @@ packages=(
   fonts-ipafont-gothic
   imagemagick dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
+  # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
+  # 32-bit one is built but not run: Wine for it needs the i386 architecture.
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )
 
 missing=()

@@ -8,6 +8,11 @@
 #               fuzz, soak, package)
 #   build/asan  the unit and soak tests under AddressSanitizer and
 #               UndefinedBehaviorSanitizer
+#   build/windows-x64, build/windows-x86
+#               the Windows build: zenuva.scr cross-built for 64-bit and 32-bit
+#               Windows, its unit tests run under Wine on a private Xvfb; build/test
+#               then runs the end-to-end tests of the 64-bit zenuva.scr under Wine
+#               (e2e_wine), all in one private Wine prefix
 #
 # Another build folder (a cross-build, say) is one more build_and_test line below,
 # with its own CMake arguments, e.g. a toolchain file.
@@ -17,6 +22,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
+source scripts/lib/windows-build.sh
 
 bash scripts/install-deps.sh
 packages_before="$(dpkg -l)"
@@ -47,7 +53,15 @@ build_and_test() {
   failed+=("build/$folder")
 }
 
-build_and_test test all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The Windows step first: build/test's end-to-end tests run its zenuva.scr. Wine's
+# prefix is made in the background meanwhile.
+start_wine_prefix
+trap stop_wine_prefix EXIT
+trap "exit 1" INT TERM
+echo "== the Windows build"
+build_windows && test_windows || failed+=("the Windows build")
+
+build_and_test test all "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENUVA_WINDOWS_SCR="$(windows_scr)"
 # -O1 keeps the sanitized tests fast (the soak test ticks the scene 44000 times)
 # and their stack traces readable.
 build_and_test asan unit_tests "-L unit" -DCMAKE_BUILD_TYPE=Debug \

@@ -7,8 +7,6 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
 
 #include "Cursor.h"
@@ -99,15 +97,4 @@ void TApplication::Run() {
 void TApplication::ShowException(const std::exception& e) {
     std::cerr << "zenuva: " << e.what() << std::endl;
     if (qApp) QMessageBox::critical(nullptr, QCoreApplication::applicationName(), e.what());
-}
-
-std::string ParamStr(int index) {
-    const auto& args = Application->Arguments();
-    if (index < 0 || static_cast<size_t>(index) >= args.size()) return {};
-    return args[static_cast<size_t>(index)];
-}
-
-void TerminateProcess(int status) {
-    std::fflush(nullptr);
-    std::_Exit(status);
 }

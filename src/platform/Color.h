@@ -16,9 +16,14 @@ constexpr TColor clYellow = 0x0000FFFF;
 // The system's tooltip background on a classic desktop.
 constexpr TColor clInfoBk = 0x00E1FFFF;
 
+#ifdef _WIN32
+// The system's RGB, whose COLORREF has the layout of TColor.
+#include <windows.h>
+#else
 constexpr TColor RGB(uint32_t red, uint32_t green, uint32_t blue) {
     return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
+#endif
 constexpr uint32_t RedOf(TColor c) { return c & 0xFF; }
 constexpr uint32_t GreenOf(TColor c) { return (c >> 8) & 0xFF; }
 constexpr uint32_t BlueOf(TColor c) { return (c >> 16) & 0xFF; }

@@ -4,10 +4,16 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+// ShowCursor is the system's own.
+#include <windows.h>
+#else
 // Raises (show = true) or lowers the count by one and returns the new count.
 int32_t ShowCursor(bool show);
-int32_t CursorDisplayCount();
 
 // Shows or hides the pointer by the count; the application calls it once the
 // toolkit has started.
 void ApplyCursorDisplayCount();
+#endif
+
+int32_t CursorDisplayCount();

@@ -1,4 +1,4 @@
-// The screen's resolution from the toolkit, and integer scaling of lengths.
+// The screen's resolution from the toolkit.
 #include "ScreenResolution.h"
 
 #include <QGuiApplication>
@@ -7,14 +7,6 @@
 
 int32_t ScreenPixelsPerInch() {
     const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-    if (!screen) return 96;
+    if (!screen) return kDefaultPixelsPerInch;
     return static_cast<int32_t>(std::lround(screen->logicalDotsPerInch()));
-}
-
-int32_t ScaleLength(int32_t length, int32_t to, int32_t from) {
-    if (from == 0) return length;
-    const int64_t scaled = int64_t{length} * to;
-    const int64_t half = from / 2;
-    // Integer rounding, so that a length scales the same on every machine.
-    return static_cast<int32_t>(scaled >= 0 ? (scaled + half) / from : (scaled - half) / from);
 }

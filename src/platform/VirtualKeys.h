@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#ifdef _WIN32
+// The system's own codes.
+#include <windows.h>
+#else
 constexpr uint16_t VK_TAB = 0x09;
 constexpr uint16_t VK_RETURN = 0x0D;
 constexpr uint16_t VK_SHIFT = 0x10;
@@ -17,8 +21,12 @@ constexpr uint16_t VK_RIGHT = 0x27;
 constexpr uint16_t VK_DOWN = 0x28;
 constexpr uint16_t VK_F1 = 0x70;
 constexpr uint16_t VK_F10 = 0x79;
+#endif
+
 // Given to keys that have no code of their own: still a key press, never Alt.
 constexpr uint16_t VK_UNKNOWN = 0xFF;
 
+#ifndef _WIN32
 // qtKey is a Qt::Key value.
 uint16_t VirtualKeyFromQtKey(int qtKey);
+#endif

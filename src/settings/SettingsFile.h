@@ -10,22 +10,10 @@
 #include <string>
 #include <string_view>
 
-// Drive types, as the system's drive query answers them.
-enum TDriveType : uint32_t {
-    DRIVE_UNKNOWN = 0,
-    DRIVE_NO_ROOT_DIR = 1,
-    DRIVE_REMOVABLE = 2,
-    DRIVE_FIXED = 3,
-    DRIVE_REMOTE = 4,
-    DRIVE_CDROM = 5,
-    DRIVE_RAMDISK = 6,
-};
+#include "DriveType.h"
 
 // Answers the drive type of a root path such as "A:\\".
 using DriveTypeQuery = std::function<uint32_t(const char* rootPath)>;
-
-// This system's answer: A: is removable and C: is fixed, every other root is none.
-uint32_t GetDriveTypeA(const char* rootPath);
 
 // The eleven settings, as destinations, in the order of the file's lines.
 struct SettingsFields {
@@ -40,6 +28,10 @@ struct SettingsFields {
     int32_t (&MovePeriod)[3];
 };
 
+// The two names the drive rule chooses between.
+constexpr std::string_view kSettingsNameOnC = "C:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
+constexpr std::string_view kSettingsNameOnA = "A:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
+
 // Largest values the scene has room for.
 constexpr int32_t kMaxLastSwimmer = 2;
 constexpr int32_t kMaxFireflyCount = 500;
@@ -48,8 +40,9 @@ constexpr int32_t kMaxFireflyCount = 500;
 // form, "C:\\WINDOWS\\SYSTEM\\ZENUVA.DEF" or the A: one), or none.
 std::optional<std::string> SettingsFileName(const DriveTypeQuery& query);
 
-// Where a settings file name of the drive rule lives on this system, under the user's
-// configuration home; empty for any other name, or when there is no configuration home.
+// Where a settings file name of the drive rule lives on this system, in the user's
+// own settings folder; saves go there. Empty for any other name, or when the user
+// has no such folder.
 std::filesystem::path LocalSettingsPath(const std::string& fileName);
 
 // Reads eleven "%d" conversions from text into the fields, in file order.

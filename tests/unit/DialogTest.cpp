@@ -72,9 +72,7 @@ class DialogTest : public SceneTest {
         ASSERT_TRUE(Form2->Visible()) << "Alt in the saver did not open the dialog";
     }
 
-    std::filesystem::path SettingsPath() const {
-        return std::filesystem::path(configHome_.path().toStdString()) / "zenuva" / "ZENUVA.DEF";
-    }
+    std::filesystem::path SettingsPath() const { return settings_->SettingsPath(); }
     std::string SavedFile() const {
         std::ifstream in(SettingsPath(), std::ios::binary);
         std::ostringstream text;

@@ -15,8 +15,7 @@ char* argv[] = {programName, nullptr};
 }  // namespace
 
 void SceneTest::SetUp() {
-    ASSERT_TRUE(configHome_.isValid());
-    setenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit().constData(), 1);
+    settings_ = std::make_unique<SettingsSandbox>();
     app_ = std::make_unique<TApplication>(argc, argv);
 }
 
@@ -26,14 +25,15 @@ void SceneTest::TearDown() {
     Form2 = nullptr;
     Screen->SetSize(0, 0);
     SetClockForTesting({});
+    settings_.reset();
 }
 
 void SceneTest::CreateScene(int32_t width, int32_t height,
                             const std::optional<std::string>& settings) {
     if (settings) {
-        const std::string folder = configHome_.path().toStdString() + "/zenuva";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/ZENUVA.DEF", std::ios::binary) << *settings;
+        const auto& path = settings_->SettingsPath();
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << *settings;
     }
     Screen->SetSize(width, height);
     app_->CreateForm(Form1);

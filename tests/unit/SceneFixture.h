@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "SettingsSandbox.h"
 #include "Zenuva1.h"
 
 class SceneTest : public ::testing::Test {
@@ -38,6 +38,6 @@ class SceneTest : public ::testing::Test {
     // Finds a seed whose first rand() % 10 + 1 is the wanted value.
     static unsigned SeedGivingFirstDraw(int32_t wanted);
 
-    QTemporaryDir configHome_;
+    std::unique_ptr<SettingsSandbox> settings_;
     std::unique_ptr<TApplication> app_;
 };

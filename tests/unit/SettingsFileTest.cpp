@@ -1,104 +1,25 @@
-// Tests of the settings file: the drive rule, where the file lives, how its text
-// turns into the eleven fields, the exact bytes written, and saves that fail.
-#include "SettingsFile.h"
-
+// Tests of the settings file on POSIX systems: this system's drive answers, where
+// the file lives, saves and reads through the real files, and saves that fail.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <limits>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "SettingsFile.h"
+#include "SettingsTestValues.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::string_view_literals;
-
-using Values = std::array<int32_t, 11>;
-
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-
-constexpr Values kDefaults = {200, 10, 100, 170, 1, 1, 1, 0, 10, 10, 10};
-constexpr Values kSample = {321, 7, 55, 99, -1, 1, -1, 2, 4, 5, 6};
-
-constexpr std::string_view kNameOnC = "C:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
-constexpr std::string_view kNameOnA = "A:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
-
-// The eleven scene fields in file order, bound as destinations.
-struct Scene {
-    int32_t fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn, spawnOn, seaCycleOn,
-        lastSwimmer;
-    int32_t movePeriod[3];
-
-    explicit Scene(const Values& v = kDefaults)
-        : fireflyCount(v[0]),
-          glowPeriod(v[1]),
-          spawnPeriod(v[2]),
-          seaPeriod(v[3]),
-          glowOn(v[4]),
-          spawnOn(v[5]),
-          seaCycleOn(v[6]),
-          lastSwimmer(v[7]),
-          movePeriod{v[8], v[9], v[10]} {}
-
-    SettingsFields Fields() {
-        return {fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
-                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
-    }
-    Values AsValues() const {
-        return {fireflyCount, glowPeriod,  spawnPeriod,   seaPeriod,     glowOn,       spawnOn,
-                seaCycleOn,   lastSwimmer, movePeriod[0], movePeriod[1], movePeriod[2]};
-    }
-};
-
-Values Parsed(std::string_view text) {
-    Scene scene;
-    ParseSettings(text, scene.Fields());
-    return scene.AsValues();
-}
-
-DriveTypeQuery Drives(uint32_t driveA, uint32_t driveC) {
-    return [=](const char* root) -> uint32_t {
-        const std::string_view r(root);
-        if (r == "A:\\") return driveA;
-        if (r == "C:\\") return driveC;
-        return DRIVE_NO_ROOT_DIR;
-    };
-}
-
-const DriveTypeQuery kNoDrive = Drives(DRIVE_NO_ROOT_DIR, DRIVE_FIXED);
-const DriveTypeQuery kFixedA = Drives(DRIVE_FIXED, DRIVE_FIXED);
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-std::set<std::string> Entries(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Sets or unsets an environment variable for the life of the object.
 class ScopedEnv {
@@ -139,108 +60,6 @@ class SettingsFileTest : public ::testing::Test {
     ScopedEnv home_{"HOME"};
 };
 
-TEST(ParseSettingsTest, TextToFields) {
-    struct Case {
-        const char* name;
-        std::string_view text;
-        Values expected;
-    };
-    const Case cases[] = {
-        {"CR LF lines", "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n5\r\n6\r\n", kSample},
-        {"LF lines", "321\n7\n55\n99\n-1\n1\n-1\n2\n4\n5\n6\n", kSample},
-        {"one line, spaces and tabs", "321 7\t55  99 -1\t\t1 -1 2 4 5 6", kSample},
-        {"blank lines and other white space",
-         "\r\n\r\n  321\r\n\n\v7\f55\r\r99\n\n\n-1 1\n-1\t2\n4\n\n5\n6", kSample},
-        {"leading plus and zeros", "+321 +007 055 99 -1 +1 -01 2 4 5 6", kSample},
-        {"values after the eleventh are ignored", "321 7 55 99 -1 1 -1 2 4 5 6 77 88 x", kSample},
-        {"ends after line 9",
-         "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n",
-         {321, 7, 55, 99, -1, 1, -1, 2, 4, 4, 4}},
-        {"fraction on line 10",
-         "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n12.5\r\n6\r\n",
-         {321, 7, 55, 99, -1, 1, -1, 2, 4, 12, 12}},
-        // LastSwimmer receives the repeated 55 too, and is held at its limit.
-        {"garbage on line 4",
-         "321\r\n7\r\n55\r\nx99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n5\r\n6\r\n",
-         {321, 7, 55, 55, 55, 55, 55, 2, 55, 55, 55}},
-        {"sign without digits on line 3", "321 7 - 55 99", {321, 7, 7, 7, 7, 7, 7, 2, 7, 7, 7}},
-        {"number run into text", "12abc 5 6", {12, 12, 12, 12, 12, 12, 12, 2, 12, 12, 12}},
-        {"zero byte stops the reading",
-         "321\0 7 55"sv,
-         {321, 321, 321, 321, 321, 321, 321, 2, 321, 321, 321}},
-        {"empty text keeps every field", "", kDefaults},
-        {"white space only keeps every field", " \r\n\t\r\n", kDefaults},
-        {"garbage first line keeps every field", "abc\r\n7\r\n55\r\n", kDefaults},
-        {"fraction without digits first keeps every field", ".5 7 55", kDefaults},
-        {"sign alone first keeps every field", "-\r\n7\r\n55\r\n", kDefaults},
-        {"int32 limits exactly",
-         "1 2147483647 -2147483648 3 4 5 6 0 7 8 9",
-         {1, kMax, kMin, 3, 4, 5, 6, 0, 7, 8, 9}},
-        {"beyond int32 saturates",
-         "1 2147483648 -2147483649 99999999999999999999999 -99999999999999999999999 5 6 0 7 8 9",
-         {1, kMax, kMin, kMax, kMin, 5, 6, 0, 7, 8, 9}},
-        {"limits: FireflyCount and LastSwimmer held",
-         "9999 10 100 170 1 1 1 7 10 10 10",
-         {500, 10, 100, 170, 1, 1, 1, 2, 10, 10, 10}},
-        {"limits: values at the limits stay",
-         "500 10 100 170 1 1 1 2 10 10 10",
-         {500, 10, 100, 170, 1, 1, 1, 2, 10, 10, 10}},
-        {"limits: negatives stay",
-         "-5 10 100 170 1 1 1 -5 10 10 10",
-         {-5, 10, 100, 170, 1, 1, 1, -5, 10, 10, 10}},
-        {"limits: a saturated first value is held",
-         "99999999999",
-         {500, kMax, kMax, kMax, kMax, kMax, kMax, 2, kMax, kMax, kMax}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Parsed(c.text), c.expected);
-    }
-}
-
-TEST(FormatSettingsTest, ElevenCrLfLinesInFileOrder) {
-    struct Case {
-        const char* name;
-        Values values;
-        std::string_view expected;
-    };
-    const Case cases[] = {
-        {"defaults", kDefaults,
-         "200\r\n10\r\n100\r\n170\r\n1\r\n1\r\n1\r\n0\r\n10\r\n10\r\n10\r\n"},
-        {"flags off and negatives", kSample,
-         "321\r\n7\r\n55\r\n99\r\n-1\r\n1\r\n-1\r\n2\r\n4\r\n5\r\n6\r\n"},
-        {"int32 extremes",
-         {0, kMin, kMax, 0, 0, 0, 0, 0, 0, 0, 0},
-         "0\r\n-2147483648\r\n2147483647\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Scene scene(c.values);
-        EXPECT_EQ(FormatSettings(scene.Fields()), c.expected);
-    }
-}
-
-// Values within the limits; the start values differ from all of them, so a field
-// that is not read shows.
-const Values kRoundTrips[] = {
-    kDefaults,
-    kSample,
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {500, kMax, kMin, kMax, kMin, kMax, kMin, 2, kMin, kMax, -1},
-    {kMin, -10, -100, -170, -1, -1, -1, kMin, -10, -20, -30},
-    {1, 2, 3, 4, 5, 6, 7, 1, 9, 10, 11},
-};
-const Values kStartValues = {42, 42, 42, 42, 42, 42, 42, 1, 42, 42, 42};
-
-TEST(ParseSettingsTest, FormattedTextRoundTrips) {
-    for (const Values& values : kRoundTrips) {
-        Scene saved(values);
-        Scene loaded(kStartValues);
-        ParseSettings(FormatSettings(saved.Fields()), loaded.Fields());
-        EXPECT_EQ(loaded.AsValues(), values);
-    }
-}
-
 TEST(DriveRuleTest, ThisSystemAnswersARemovableAndCFixed) {
     struct Case {
         const char* root;
@@ -257,35 +76,6 @@ TEST(DriveRuleTest, ThisSystemAnswersARemovableAndCFixed) {
     }
     EXPECT_EQ(GetDriveTypeA(nullptr), DRIVE_NO_ROOT_DIR);
     EXPECT_EQ(SettingsFileName(GetDriveTypeA), std::string(kNameOnC));
-}
-
-TEST(DriveRuleTest, DriveTypesChooseTheName) {
-    struct Case {
-        const char* name;
-        uint32_t driveA, driveC;
-        std::optional<std::string_view> expected;
-    };
-    const Case cases[] = {
-        {"A removable, C fixed", DRIVE_REMOVABLE, DRIVE_FIXED, kNameOnC},
-        {"A removable, C remote", DRIVE_REMOVABLE, DRIVE_REMOTE, std::nullopt},
-        {"A removable, C missing", DRIVE_REMOVABLE, DRIVE_NO_ROOT_DIR, std::nullopt},
-        {"A removable, C removable", DRIVE_REMOVABLE, DRIVE_REMOVABLE, std::nullopt},
-        {"A fixed, C fixed", DRIVE_FIXED, DRIVE_FIXED, kNameOnA},
-        {"A fixed, C missing", DRIVE_FIXED, DRIVE_NO_ROOT_DIR, kNameOnA},
-        {"A fixed, C CD-ROM", DRIVE_FIXED, DRIVE_CDROM, kNameOnA},
-        {"A missing, C fixed", DRIVE_NO_ROOT_DIR, DRIVE_FIXED, std::nullopt},
-        {"A unknown, C fixed", DRIVE_UNKNOWN, DRIVE_FIXED, std::nullopt},
-        {"A remote, C fixed", DRIVE_REMOTE, DRIVE_FIXED, std::nullopt},
-        {"A CD-ROM, C fixed", DRIVE_CDROM, DRIVE_FIXED, std::nullopt},
-        {"A RAM disk, C fixed", DRIVE_RAMDISK, DRIVE_FIXED, std::nullopt},
-        {"A out of range, C fixed", 99, DRIVE_FIXED, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto expected = c.expected ? std::optional<std::string>(*c.expected) : std::nullopt;
-        EXPECT_EQ(SettingsFileName(Drives(c.driveA, c.driveC)), expected);
-    }
-    EXPECT_EQ(SettingsFileName(DriveTypeQuery{}), std::nullopt);
 }
 
 TEST_F(SettingsFileTest, LocalPathFollowsTheConfigurationHome) {

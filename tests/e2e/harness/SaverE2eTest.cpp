@@ -26,7 +26,7 @@ void SaverE2eTest::SetUp() {
     ASSERT_TRUE(server_) << "no X server for the test: " << serverError_;
     ASSERT_TRUE(server_->IsRunning()) << "the X server of " << DisplayName() << " has died";
     x_ = std::make_unique<XSession>(DisplayName());
-    launcher_ = std::make_unique<ZenuvaLauncher>(DisplayName());
+    launcher_ = std::make_unique<ZenuvaLauncher>(DisplayName(), wine_.get());
     for (const WindowInfo& w : ListWindows(X()))
         windowsBefore_.push_back(w.id);
     // The pointer starts where a fresh server puts it, whatever the last test did.
@@ -40,21 +40,22 @@ void SaverE2eTest::TearDown() {
         ADD_FAILURE() << left << " program(s) still running at the end of the test, now killed";
     if (HasFailure() && !output.empty()) std::cout << "Output of the programs:\n" << output;
     launcher_.reset();
-    // The server drops a client's windows once it sees the connection close. A
-    // window manager makes hidden windows of its own as it goes: what counts is
-    // that the program's windows are gone and nothing new is shown.
-    const auto newWindows = [&] {
-        std::vector<WindowInfo> added;
-        for (const WindowInfo& w : ListWindows(X())) {
-            const bool isNew = std::find(windowsBefore_.begin(), windowsBefore_.end(), w.id) ==
-                               windowsBefore_.end();
-            if (isNew && (w.viewable || w.instanceName == kProgramInstance)) added.push_back(w);
-        }
-        return added;
-    };
-    const bool clean = WaitUntil([&] { return newWindows().empty(); });
-    if (!clean) ADD_FAILURE() << "windows left on the display:\n" << Describe(newWindows());
+    // The server drops a client's windows once it sees the connection close.
+    const bool clean = WaitUntil([&] { return LeftoverWindows().empty(); });
+    if (!clean) ADD_FAILURE() << "windows left on the display:\n" << Describe(LeftoverWindows());
     x_.reset();
+}
+
+// A window manager makes hidden windows of its own as it goes: what counts is that
+// the program's windows are gone and nothing new is shown.
+std::vector<WindowInfo> SaverE2eTest::LeftoverWindows() const {
+    std::vector<WindowInfo> added;
+    for (const WindowInfo& w : ListWindows(X())) {
+        const bool isNew =
+            std::find(windowsBefore_.begin(), windowsBefore_.end(), w.id) == windowsBefore_.end();
+        if (isNew && (w.viewable || w.instanceName == kProgramInstance)) added.push_back(w);
+    }
+    return added;
 }
 
 std::optional<WindowInfo> SaverE2eTest::WaitForFullScreenWindowOf(ChildProcess& program) const {

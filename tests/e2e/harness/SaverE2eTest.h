@@ -22,6 +22,7 @@
 #include "Sprites.h"
 #include "Wait.h"
 #include "Windows.h"
+#include "WineProgram.h"
 #include "XInput.h"
 #include "XSession.h"
 #include "XvfbServer.h"
@@ -64,6 +65,14 @@ class SaverE2eTest : public ::testing::Test {
     // The saver's first picture with one swimmer: its wings raised at a fifth of
     // the screen's width and height, on black.
     Image FirstPicture() const;
+
+    // The Windows program that a suite runs under Wine instead of the Linux one,
+    // set by its SetUpTestSuite.
+    static inline std::unique_ptr<WineProgram> wine_;
+
+    // Windows still on the display that the test must have closed: new ones that
+    // are shown or belong to the program.
+    virtual std::vector<WindowInfo> LeftoverWindows() const;
 
     // Writes the screen to <build>/tests/e2e/artifacts/<suite>.<test>.<label>.ppm and
     // returns the path, for a failure message.

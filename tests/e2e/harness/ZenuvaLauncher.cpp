@@ -10,7 +10,8 @@
 #include <sstream>
 #include <stdexcept>
 
-ZenuvaLauncher::ZenuvaLauncher(std::string displayName) : displayName_(std::move(displayName)) {
+ZenuvaLauncher::ZenuvaLauncher(std::string displayName, const WineProgram* wine)
+    : displayName_(std::move(displayName)), wine_(wine) {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zenuva-e2e-XXXXXX";
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -22,6 +23,7 @@ ZenuvaLauncher::ZenuvaLauncher(std::string displayName) : displayName_(std::move
     std::filesystem::create_directory(runtimeDir_);
     std::filesystem::permissions(runtimeDir_, std::filesystem::perms::owner_all);
     outputFile_ = folder_ / "output.log";
+    if (wine_) std::filesystem::remove_all(SettingsPath().parent_path());
 }
 
 ZenuvaLauncher::~ZenuvaLauncher() {
@@ -39,6 +41,7 @@ SaverSettings StillSceneSettings() {
 }
 
 std::filesystem::path ZenuvaLauncher::SettingsPath() const {
+    if (wine_) return wine_->SettingsPath();
     return configHome_ / "zenuva" / "ZENUVA.DEF";
 }
 
@@ -71,7 +74,12 @@ std::string ZenuvaModuleBinary() {
 ChildProcess& ZenuvaLauncher::Start(const std::vector<std::string>& arguments,
                                     const LaunchOptions& launch) {
     std::vector<std::string> command = launch.commandPrefix;
-    command.push_back(ZenuvaBinary());
+    if (wine_) {
+        command.push_back(WineProgram::Runner().string());
+        command.push_back(wine_->Program().string());
+    } else {
+        command.push_back(ZenuvaBinary());
+    }
     command.insert(command.end(), arguments.begin(), arguments.end());
     return StartProgram(command, launch.environment);
 }
@@ -91,6 +99,7 @@ ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& argum
     // The launcher's variables for every program, never in place of those above;
     // then the call's own, which may replace any.
     options.environment.insert(environment_.begin(), environment_.end());
+    if (wine_) options.environment["WINEPREFIX"] = wine_->Prefix().string();
     for (const auto& [name, value] : extra)
         options.environment[name] = value;
     // Nothing of a desktop session around the test may reach the program, unless

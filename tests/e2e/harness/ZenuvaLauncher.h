@@ -1,5 +1,6 @@
 // Starting the real zenuva binary on the test's display, with a configuration
-// folder of its own so that no real settings file is ever read or written.
+// folder of its own so that no real settings file is ever read or written; or the
+// Windows build under Wine, in the tests' private prefix.
 #pragma once
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "ChildProcess.h"
 #include "Wait.h"
+#include "WineProgram.h"
 
 // The eleven values of the settings file, in the file's order, with the
 // program's defaults.
@@ -53,7 +55,8 @@ struct LaunchOptions {
 class ZenuvaLauncher {
   public:
     // Makes a fresh configuration folder; programs started later run on the display.
-    explicit ZenuvaLauncher(std::string displayName);
+    // With a Wine program, starts that under Wine instead, its settings file removed.
+    explicit ZenuvaLauncher(std::string displayName, const WineProgram* wine = nullptr);
     // Kills every program still running, then removes the folder.
     ~ZenuvaLauncher();
     ZenuvaLauncher(const ZenuvaLauncher&) = delete;
@@ -90,6 +93,7 @@ class ZenuvaLauncher {
 
   private:
     std::string displayName_;
+    const WineProgram* wine_;
     std::filesystem::path folder_;
     std::filesystem::path configHome_;
     std::filesystem::path runtimeDir_;

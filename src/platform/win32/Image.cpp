@@ -1,0 +1,263 @@
+// The image control: a child window showing a 32-bit top-down DIB section 1:1.
+// The canvas draws straight into the section's memory; after the running handler
+// has returned, the changed rectangles alone are copied to the window.
+#include "Image.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "Exception.h"
+#include "Form.h"
+#include "Win32Window.h"
+#include "Xpm.h"
+
+namespace {
+
+constexpr const wchar_t* kImageClass = L"ZenuvaImage";
+// Posted to the image window to send the pending changes to the screen.
+constexpr UINT kFlushMessage = WM_APP + 1;
+
+}  // namespace
+
+class ImageWindow final : public NativeWindow {
+  public:
+    ImageWindow(TImage& image, HWND parent)
+        : NativeWindow(parent ? CreateImageWindow(parent) : nullptr), image_(image) {}
+    ~ImageWindow() override { FreeSurface(); }
+
+    // A surface of the size, all white; none for an empty size.
+    void MakeSurface(int32_t width, int32_t height) {
+        FreeSurface();
+        if (width <= 0 || height <= 0) return;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down: row 0 first, as the canvas walks it
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* memory = nullptr;
+        section_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+        if (!section_) throw Exception("Cannot make a drawing surface");
+        bits = static_cast<uint32_t*>(memory);
+        memoryDc_ = CreateCompatibleDC(nullptr);
+        previousBitmap_ = SelectObject(memoryDc_, section_);
+        std::fill(bits, bits + int64_t{width} * height, ToSurfacePixel(clWhite));
+    }
+
+    void Present(const DamageTracker& changes) {
+        if (!memoryDc_ || !IsWindowVisible(Handle())) return;  // the first paint shows all
+        HDC dc = GetDC(Handle());
+        if (changes.Fill()) FillWithPixel(dc, changes.Bounds(), *changes.Fill());
+        for (const SolidRect& solid : changes.Solids())
+            FillWithPixel(dc, solid.Rect, solid.Pixel);
+        for (const TRect& r : changes.Rects())
+            BitBlt(dc, r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()),
+                   memoryDc_, r.Left, r.Top, SRCCOPY);
+        ReleaseDC(Handle(), dc);
+    }
+
+    uint32_t* bits = nullptr;
+
+  private:
+    // Fills the rectangle on the screen with a surface pixel (0xffRRGGBB).
+    static void FillWithPixel(HDC dc, const TRect& r, uint32_t pixel) {
+        HBRUSH brush =
+            CreateSolidBrush(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+        const RECT area{r.Left, r.Top, r.Right, r.Bottom};
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+    }
+
+    static HWND CreateImageWindow(HWND parent) {
+        RegisterProgramClass(kImageClass, &Procedure);
+        return CreateWindowExW(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
+                               nullptr, Instance(), nullptr);
+    }
+
+  public:
+    void FreeSurface() {
+        if (!memoryDc_) return;
+        SelectObject(memoryDc_, previousBitmap_);
+        DeleteDC(memoryDc_);
+        DeleteObject(section_);
+        memoryDc_ = nullptr;
+        section_ = nullptr;
+        bits = nullptr;
+    }
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    TImage& image_;
+    HBITMAP section_ = nullptr;
+    HDC memoryDc_ = nullptr;
+    HGDIOBJ previousBitmap_ = nullptr;
+    std::optional<POINT> lastPointer_;
+};
+
+LRESULT CALLBACK ImageWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = static_cast<ImageWindow*>(NativeWindow::Of(window));
+    if (!self) return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            if (self->memoryDc_) {
+                const RECT& r = paint.rcPaint;
+                BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, self->memoryDc_,
+                       r.left, r.top, SRCCOPY);
+            }
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;  // every pixel is painted
+        case WM_MOUSEMOVE: {
+            // The system also reports moves that are none, when a window appears or
+            // goes under the pointer: only a change of position is a movement.
+            const POINT p{static_cast<int16_t>(LOWORD(lParam)),
+                          static_cast<int16_t>(HIWORD(lParam))};
+            if (self->lastPointer_ && self->lastPointer_->x == p.x && self->lastPointer_->y == p.y)
+                return 0;
+            self->lastPointer_ = p;
+            TImage& image = self->image_;
+            if (image.OnMouseMove) image.OnMouseMove(&image, ShiftState(), p.x, p.y);
+            return 0;
+        }
+        // A press on the image is the image's own: it has no handler, and the form
+        // behind it must not see the press either.
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK: return 0;
+        case kFlushMessage: self->image_.FlushChanges(); return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+struct TImage::Impl {
+    Impl(TImage& self, HWND parent) : canvas(self), window(self, parent) {}
+    TCanvas canvas;
+    ImageWindow window;
+    DamageTracker pending;
+    bool flushQueued = false;
+    int64_t pixelsSent = 0;
+    int64_t rectsSent = 0;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool visible = true;
+
+    void Place() {
+        SetWindowPos(window.Handle(), nullptr, left, top, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+};
+
+TImage::TImage(TForm* owner)
+    : TComponent(owner),
+      d(std::make_unique<Impl>(*this, owner ? owner->Window().Handle() : nullptr)) {}
+
+TImage::~TImage() = default;
+
+void TImage::SetLeft(int32_t left) {
+    d->left = left;
+    d->Place();
+}
+void TImage::SetTop(int32_t top) {
+    d->top = top;
+    d->Place();
+}
+void TImage::SetWidth(int32_t width) {
+    d->width = width;
+    d->Place();
+}
+void TImage::SetHeight(int32_t height) {
+    d->height = height;
+    d->Place();
+}
+int32_t TImage::Left() const { return d->left; }
+int32_t TImage::Top() const { return d->top; }
+int32_t TImage::Width() const { return d->width; }
+int32_t TImage::Height() const { return d->height; }
+
+void TImage::SetVisible(bool visible) {
+    d->visible = visible;
+    ShowWindow(d->window.Handle(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool TImage::Visible() const { return d->visible; }
+
+TCanvas& TImage::Canvas() {
+    if (!d->window.bits && d->width > 0 && d->height > 0) {
+        d->window.MakeSurface(d->width, d->height);
+        d->canvas.Attach(d->window.bits, d->width, d->height, d->width);
+        d->pending.SetBounds({0, 0, d->width, d->height});
+    }
+    return d->canvas;
+}
+
+void TImage::SetSurfaceSize(int32_t width, int32_t height) {
+    d->window.FreeSurface();
+    d->canvas.Attach(nullptr, 0, 0, 0);
+    d->pending.Clear();
+    SetWidth(width);
+    SetHeight(height);
+}
+
+void TImage::LoadPicture(const char* const* xpm) {
+    const XpmPicture picture = ReadXpm(xpm);
+    d->width = picture.width;
+    d->height = picture.height;
+    d->Place();
+    d->window.MakeSurface(d->width, d->height);
+    if (d->window.bits) std::copy(picture.pixels.begin(), picture.pixels.end(), d->window.bits);
+    d->canvas.Attach(d->window.bits, d->width, d->height, d->width);
+    d->pending.SetBounds({0, 0, d->width, d->height});
+}
+
+const DamageTracker& TImage::PendingChanges() const { return d->pending; }
+int64_t TImage::PixelsSent() const { return d->pixelsSent; }
+int64_t TImage::RectsSent() const { return d->rectsSent; }
+
+void TImage::NoteChanged(const TRect& rect) {
+    if (!d->visible) return;
+    d->pending.Add(rect);
+    QueueFlush();
+}
+
+void TImage::NoteSolid(const TRect& rect, uint32_t pixel) {
+    if (!d->visible) return;
+    d->pending.AddSolid(rect, pixel);
+    QueueFlush();
+}
+
+// The screen copies from the surface while the program waits in BitBlt: it never
+// reads the surface later.
+void TImage::WaitUntilServerRead() {}
+
+void TImage::NoteFilled(uint32_t pixel) {
+    if (!d->visible) return;
+    d->pending.AddFill(pixel);
+    QueueFlush();
+}
+
+void TImage::QueueFlush() {
+    if (d->flushQueued || !d->window.Handle()) return;
+    d->flushQueued = true;
+    PostMessageW(d->window.Handle(), kFlushMessage, 0, 0);
+}
+
+void TImage::FlushChanges() {
+    d->flushQueued = false;
+    d->window.Present(d->pending);
+    d->pixelsSent += d->pending.Pixels();
+    d->rectsSent += static_cast<int64_t>(d->pending.Rects().size() + d->pending.Solids().size());
+    d->pending.Clear();
+}

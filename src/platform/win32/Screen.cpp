@@ -1,0 +1,21 @@
+// The primary screen's size from the system, in device pixels: the process is
+// DPI-aware, so the system does not scale it.
+#include "Screen.h"
+
+#include <windows.h>
+
+namespace {
+TScreen theScreen;
+}
+
+TScreen* Screen = &theScreen;
+
+int32_t TScreen::Width() const { return testWidth_ ? testWidth_ : GetSystemMetrics(SM_CXSCREEN); }
+int32_t TScreen::Height() const {
+    return testHeight_ ? testHeight_ : GetSystemMetrics(SM_CYSCREEN);
+}
+
+void TScreen::SetSizeForTesting(int32_t width, int32_t height) {
+    testWidth_ = width;
+    testHeight_ = height;
+}

@@ -1,0 +1,164 @@
+// The settings file on Windows. The drive rule names "C:\WINDOWS\SYSTEM\ZENUVA.DEF",
+// which a normal user may not write on current Windows (and writes there from
+// programs without a manifest are redirected into the VirtualStore). The file lives
+// instead in the user's roaming application data, %APPDATA%\Zenuva\ZENUVA.DEF, with
+// the same bytes. Until a file has been saved there, the file at the old path (or its
+// VirtualStore copy) is read, so settings saved by an older saver carry over. Saves
+// go through a temporary file moved over the old one.
+#include <shlobj.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdio>
+
+#include "SettingsFile.h"
+#include "SettingsStorage.h"
+
+namespace {
+
+constexpr DWORD kReadBlockBytes = 4096;
+
+std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
+    PWSTR folder = nullptr;
+    std::filesystem::path path;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &folder))) path = folder;
+    CoTaskMemFree(folder);
+    return path;
+}
+
+// Where the old path's writes were redirected for programs without a manifest:
+// %LOCALAPPDATA%\VirtualStore followed by the path without its drive.
+std::filesystem::path VirtualStoreCopy(const std::filesystem::path& oldPath) {
+    const auto localAppData = KnownFolder(FOLDERID_LocalAppData);
+    if (localAppData.empty()) return {};
+    return localAppData / "VirtualStore" / oldPath.relative_path();
+}
+
+class FileHandle {
+  public:
+    explicit FileHandle(HANDLE handle) : handle_(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { Close(); }
+    HANDLE get() const { return handle_; }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Closes now; false when the system reports a failure on closing.
+    bool Close() {
+        if (!IsOpen()) return true;
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size(), MAXDWORD));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), wanted, &written, nullptr) || written == 0) return false;
+        bytes.remove_prefix(written);
+    }
+    return true;
+}
+
+// A name unlikely to be taken; the exclusive create below decides whether it is.
+std::wstring TemporaryName(const std::filesystem::path& target) {
+    static std::atomic<uint32_t> counter{0};
+    wchar_t suffix[32];
+    std::swprintf(suffix, std::size(suffix), L".tmp-%08lx%08lx",
+                  static_cast<unsigned long>(GetCurrentProcessId()),
+                  static_cast<unsigned long>(GetTickCount() ^ (counter.fetch_add(1) << 20)));
+    return L"." + target.filename().wstring() + suffix;
+}
+
+// Creates a new file beside the target, never opening an existing one.
+HANDLE CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        temporary = target.parent_path() / TemporaryName(target);
+        const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+std::filesystem::path LocalSettingsPath(const std::string& fileName) {
+    const auto appData = KnownFolder(FOLDERID_RoamingAppData);
+    if (appData.empty()) return {};
+    if (fileName == kSettingsNameOnC) return appData / "Zenuva" / "ZENUVA.DEF";
+    // The A: file gets a folder of its own beside the C: one, so the two never
+    // overwrite each other.
+    if (fileName == kSettingsNameOnA) return appData / "Zenuva" / "A" / "ZENUVA.DEF";
+    return {};
+}
+
+std::vector<std::filesystem::path> SettingsReadPaths(const std::string& fileName) {
+    std::vector<std::filesystem::path> paths;
+    if (auto local = LocalSettingsPath(fileName); !local.empty()) paths.push_back(local);
+    const std::filesystem::path oldPath(fileName);
+    paths.push_back(oldPath);
+    // Windows redirects writes on the system drive only.
+    if (fileName == kSettingsNameOnC) {
+        if (auto copy = VirtualStoreCopy(oldPath); !copy.empty()) paths.push_back(copy);
+    }
+    return paths;
+}
+
+ReadOutcome ReadFileBlocks(const std::filesystem::path& path, size_t maxBytes,
+                           const std::function<bool(std::string_view)>& consume) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadOutcome::Missing
+                                                                              : ReadOutcome::Failed;
+    }
+    // Only a file on a disk; a device or a pipe in its place could block.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadOutcome::Failed;
+
+    std::array<char, kReadBlockBytes> block;
+    size_t total = 0;
+    while (total < maxBytes) {
+        const DWORD wanted = static_cast<DWORD>(std::min<size_t>(block.size(), maxBytes - total));
+        DWORD got = 0;
+        if (!ReadFile(file.get(), block.data(), wanted, &got, nullptr)) return ReadOutcome::Failed;
+        if (got == 0) break;
+        total += got;
+        if (!consume({block.data(), got})) break;
+    }
+    return ReadOutcome::Read;
+}
+
+bool SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
+    // A file the user made read-only is left alone. Windows itself refuses to move a
+    // file over it, but not every implementation of the API does.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        return false;
+    }
+
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    if (error) return false;
+
+    std::filesystem::path temporary;
+    FileHandle file(CreateTemporary(path, temporary));
+    if (!file.IsOpen()) return false;
+    bool saved = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
+    if (!file.Close()) saved = false;
+    if (saved) {
+        saved = MoveFileExW(temporary.c_str(), path.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }
+    if (!saved) DeleteFileW(temporary.c_str());
+    return saved;
+}

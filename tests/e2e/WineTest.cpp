@@ -1,0 +1,221 @@
+// The Windows build, zenuva.scr, under Wine on the private Xvfb: the run modes
+// that Windows' screen-saver settings use, the saver's first picture read off the
+// X screen, the end by a key, the dialog's Japanese captions drawn in a real font,
+// the save writing the settings file with CR LF, and a second start stepping aside.
+// All cases share one Wine prefix and one X server.
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SaverE2eTest.h"
+
+namespace {
+
+// Wine names a program's X windows after its executable.
+constexpr const char* kProgramClass = "zenuva.scr";
+// A start under Wine may take some seconds more than a native one.
+constexpr auto kWineStartWait = 60s;
+
+// The dialog's layout in its design units at 120 pixels per inch, scaled on the
+// screen to Wine's 96: its client area and the save button "記録" in it.
+constexpr int kDesignDpi = 120;
+constexpr int kWineDpi = 96;
+constexpr int kDialogClientWidth = 234;
+constexpr int kDialogClientHeight = 391;
+struct DesignRect {
+    int left, top, width, height;
+};
+constexpr DesignRect kSaveButton{152, 352, 49, 25};
+
+int Scaled(int designLength) { return (designLength * kWineDpi + kDesignDpi / 2) / kDesignDpi; }
+
+// The text of the dialog's controls: clWindowText, black.
+bool IsInk(uint32_t rgb) {
+    constexpr uint32_t kInkLimit = 0x60;
+    return ((rgb >> 16) & 0xFF) < kInkLimit && ((rgb >> 8) & 0xFF) < kInkLimit &&
+           (rgb & 0xFF) < kInkLimit;
+}
+
+class WineTest : public SaverE2eTest {
+  protected:
+    static void SetUpTestSuite() {
+        SaverE2eTest::SetUpTestSuite();
+        try {
+            wine_ = std::make_unique<WineProgram>(ZenuvaScr());
+        } catch (const std::exception& e) {
+            wineError_ = e.what();
+        }
+    }
+    static void TearDownTestSuite() {
+        wine_.reset();
+        SaverE2eTest::TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(wine_) << "no Wine prefix for the test: " << wineError_;
+        SaverE2eTest::SetUp();
+    }
+
+    // Wine's own helper processes (the desktop's explorer.exe and others) keep
+    // hidden windows on the display for the prefix's lifetime; only the program's
+    // windows and anything shown count.
+    std::vector<WindowInfo> LeftoverWindows() const override {
+        std::vector<WindowInfo> left;
+        for (const WindowInfo& w : ListWindows(X()))
+            if (w.viewable || w.instanceName == kProgramClass) left.push_back(w);
+        return left;
+    }
+
+    // Starts the saver under Wine and waits for its full screen window, the hidden
+    // pointer and its first picture. Wine names the windows after the executable,
+    // not their window class, and starts more slowly than the native program.
+    ChildProcess& StartScreenSaver(const std::string& mode = "/s") {
+        ChildProcess& saver = Launcher().Start({mode});
+        // The prefix's first program also starts Wine's desktop process.
+        saverWindow_ = WaitForWindow(
+            X(), [&](const WindowInfo& w) { return IsFullScreen(w, X()); }, kWineStartWait);
+        if (!saverWindow_) {
+            ADD_FAILURE() << "no full-screen window; windows:\n" << Describe(ListWindows(X()));
+            return saver;
+        }
+        const Image raised = LoadSprite("raised");
+        const int left = Screen().width / 5, top = Screen().height / 5;
+        Image shot;
+        const bool swimmerShown = WaitUntil([&] {
+            shot = TakeScreenshot(X());
+            return shot.Crop(left, top, raised.width, raised.height) == raised;
+        });
+        EXPECT_TRUE(swimmerShown) << "swimmer 0 never showed at (" << left << "," << top
+                                  << "); screen saved as " << SaveArtifact(shot, "first-picture");
+        if (swimmerShown) {
+            const std::string differences = DescribeDifferences(shot, FirstPicture());
+            EXPECT_TRUE(differences.empty())
+                << "first picture: " << differences << "\nscreen saved as "
+                << SaveArtifact(shot, "first-picture");
+        }
+        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+        return saver;
+    }
+
+    // Alt in the saver: the dialog, a shown window of the program that is not the
+    // full-screen one.
+    void OpenScreenSaverDialog() {
+        TapKey(X(), XK_Alt_L);
+        dialog_ = WaitForWindow(X(), [&](const WindowInfo& w) {
+            return w.viewable && w.instanceName == kProgramClass && w.id != saverWindow_->id &&
+                   !IsFullScreen(w, X()) && w.width > Scaled(kDialogClientWidth) / 2;
+        });
+        ASSERT_TRUE(dialog_) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
+        EXPECT_TRUE(WaitUntil([&] { return !PointerIsBlank(X()); })) << "the pointer stays hidden";
+    }
+
+    // A point of a control of the dialog's client area, in screen coordinates. The
+    // client area sits centred at the bottom of the window, whatever frame the
+    // window has around it.
+    std::pair<int, int> DialogPoint(const DesignRect& r, double fx, double fy) const {
+        const int border = (dialog_->width - Scaled(kDialogClientWidth)) / 2;
+        const int clientLeft = dialog_->x + border;
+        const int clientTop = dialog_->y + dialog_->height - border - Scaled(kDialogClientHeight);
+        return {clientLeft + Scaled(r.left) + static_cast<int>(Scaled(r.width) * fx),
+                clientTop + Scaled(r.top) + static_cast<int>(Scaled(r.height) * fy)};
+    }
+
+    std::string SettingsFileText() const {
+        std::ifstream in(Launcher().SettingsPath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static inline std::string wineError_;
+};
+
+struct RunModeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+};
+void PrintTo(const RunModeCase& c, std::ostream* out) { *out << c.name; }
+
+// What Windows passes for the settings ("/c", "/c:HWND") and the preview
+// ("/p HWND"), and a start without arguments: nothing shows, status 0.
+const RunModeCase kEndsAtOnce[] = {
+    {"NoArgument", {}},          {"Settings", {"/c"}},        {"SettingsWithOwner", {"/c:1234"}},
+    {"Preview", {"/p", "1234"}}, {"UpperCaseSlashS", {"/S"}},
+};
+
+class WineRunModeTest : public WineTest, public ::testing::WithParamInterface<RunModeCase> {};
+
+TEST_P(WineRunModeTest, EndsAtOnceShowingNothing) {
+    MapWatcher watcher(DisplayName());
+    EXPECT_EQ(Launcher().Run(GetParam().arguments, kWineStartWait), ExitStatus::Code(0));
+    const std::vector<Window> mapped = watcher.Mapped();
+    EXPECT_TRUE(mapped.empty()) << mapped.size() << " window(s) mapped; the display now:\n"
+                                << Describe(ListWindows(X()));
+}
+INSTANTIATE_TEST_SUITE_P(Wine, WineRunModeTest, ::testing::ValuesIn(kEndsAtOnce),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WineTest, SaverCoversTheScreenUntilAKey) {
+    for (const char* mode : {"/s", "-s"}) {
+        SCOPED_TRACE(mode);
+        ChildProcess& saver = StartScreenSaver(mode);
+        ASSERT_TRUE(saverWindow_);
+        TapKey(X(), XK_Escape);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    }
+}
+
+// The dialog's captions are drawn, "記録" among them, and the button saves the
+// settings file with CR LF in the user's application data.
+TEST_F(WineTest, DialogShowsItsCaptionsAndSaves) {
+    ChildProcess& saver = StartScreenSaver();
+    ASSERT_TRUE(saverWindow_);
+    ASSERT_NO_FATAL_FAILURE(OpenScreenSaverDialog());
+
+    // Two glyphs of 15 design pixels each: ink over at least one glyph's width and
+    // a few dozen pixels of it; a missing font draws nothing or a lone box.
+    const auto [left, top] = DialogPoint(kSaveButton, 0, 0);
+    const Image button =
+        TakeScreenshot(X(), left, top, Scaled(kSaveButton.width), Scaled(kSaveButton.height));
+    int ink = 0, inkLeft = button.width, inkRight = -1;
+    for (int y = 2; y < button.height - 2; ++y)
+        for (int x = 2; x < button.width - 2; ++x)
+            if (IsInk(button.Pixel(x, y))) {
+                ++ink;
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    constexpr int kMinInkPixels = 40;
+    const Image screen = TakeScreenshot(X());
+    EXPECT_GE(ink, kMinInkPixels) << "screen saved as " << SaveArtifact(screen, "dialog");
+    EXPECT_GE(inkRight - inkLeft, Scaled(15))
+        << "screen saved as " << SaveArtifact(screen, "dialog");
+
+    const auto [saveX, saveY] = DialogPoint(kSaveButton, 0.5, 0.5);
+    MovePointer(X(), saveX, saveY);
+    ClickButton(X(), 1);
+    const std::string expected =
+        "200\r\n10\r\n100\r\n170\r\n1\r\n1\r\n1\r\n0\r\n10\r\n10\r\n10\r\n";
+    EXPECT_TRUE(WaitUntil([&] { return SettingsFileText() == expected; }))
+        << "the settings file holds \"" << SettingsFileText() << "\"";
+
+    TapKey(X(), XK_Alt_L);
+    EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+    TapKey(X(), XK_Return);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+TEST_F(WineTest, SecondStartEndsAtOnceWhileOneRuns) {
+    ChildProcess& first = StartScreenSaver();
+    ASSERT_TRUE(saverWindow_);
+    MapWatcher watcher(DisplayName());
+    EXPECT_EQ(Launcher().Run({"/s"}, kWineStartWait), ExitStatus::Code(0));
+    EXPECT_TRUE(watcher.Mapped().empty()) << "the second copy showed a window";
+    EXPECT_TRUE(first.IsRunning());
+    TapKey(X(), XK_Escape);
+    EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+}  // namespace
