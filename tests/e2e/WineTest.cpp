@@ -42,8 +42,9 @@ bool IsInk(uint32_t rgb) {
 
 class WineTest : public SaverE2eTest {
   protected:
+    // A screen the dialog fits on whole at its fixed place, (548, 132).
     static void SetUpTestSuite() {
-        SaverE2eTest::SetUpTestSuite();
+        StartServer({1024, 768});
         try {
             wine_ = std::make_unique<WineProgram>(ZenuvaScr());
         } catch (const std::exception& e) {
@@ -175,23 +176,27 @@ TEST_F(WineTest, DialogShowsItsCaptionsAndSaves) {
     ASSERT_NO_FATAL_FAILURE(OpenScreenSaverDialog());
 
     // Two glyphs of 15 design pixels each: ink over at least one glyph's width and
-    // a few dozen pixels of it; a missing font draws nothing or a lone box.
+    // a few dozen pixels of it; a missing font draws nothing or a lone box. The
+    // dialog paints its controls a moment after its window shows.
     const auto [left, top] = DialogPoint(kSaveButton, 0, 0);
-    const Image button =
-        TakeScreenshot(X(), left, top, Scaled(kSaveButton.width), Scaled(kSaveButton.height));
-    int ink = 0, inkLeft = button.width, inkRight = -1;
-    for (int y = 2; y < button.height - 2; ++y)
-        for (int x = 2; x < button.width - 2; ++x)
-            if (IsInk(button.Pixel(x, y))) {
-                ++ink;
-                inkLeft = std::min(inkLeft, x);
-                inkRight = std::max(inkRight, x);
-            }
     constexpr int kMinInkPixels = 40;
-    const Image screen = TakeScreenshot(X());
-    EXPECT_GE(ink, kMinInkPixels) << "screen saved as " << SaveArtifact(screen, "dialog");
-    EXPECT_GE(inkRight - inkLeft, Scaled(15))
-        << "screen saved as " << SaveArtifact(screen, "dialog");
+    int ink = 0, inkLeft = 0, inkRight = -1;
+    const bool captionDrawn = WaitUntil([&, left = left, top = top] {
+        const Image button =
+            TakeScreenshot(X(), left, top, Scaled(kSaveButton.width), Scaled(kSaveButton.height));
+        ink = 0, inkLeft = button.width, inkRight = -1;
+        for (int y = 2; y < button.height - 2; ++y)
+            for (int x = 2; x < button.width - 2; ++x)
+                if (IsInk(button.Pixel(x, y))) {
+                    ++ink;
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        return ink >= kMinInkPixels && inkRight - inkLeft >= Scaled(15);
+    });
+    EXPECT_TRUE(captionDrawn) << ink << " pixels of ink over " << inkRight - inkLeft + 1
+                              << " columns; screen saved as "
+                              << SaveArtifact(TakeScreenshot(X()), "dialog");
 
     const auto [saveX, saveY] = DialogPoint(kSaveButton, 0.5, 0.5);
     MovePointer(X(), saveX, saveY);

@@ -69,8 +69,10 @@ HICON ProgramIcon() { return programIcon; }
 
 struct TApplication::Gui {};
 
-TApplication::TApplication(int& argc, char** argv)
-    : TComponent(nullptr), argc_(argc), argv_(argv), arguments_(argv, argv + argc) {
+TApplication::TApplication(int argc, char** argv)
+    : TComponent(nullptr),
+      programName_(argc > 0 ? argv[0] : nullptr),
+      arguments_(argv, argv + argc) {
     Application = this;
 }
 

@@ -47,5 +47,3 @@ void TEdit::SetColor(TColor colour) {
 }
 
 void TEdit::SetAutoSelect(bool on) { Native().autoSelect = on; }
-
-bool TEdit::AutoSelect() const { return Native().autoSelect; }

@@ -176,11 +176,6 @@ LRESULT CALLBACK FormWindow::Procedure(HWND window, UINT message, WPARAM wParam,
             // Alt is a key of the program's own, not the way into the window menu.
             if ((wParam & 0xFFF0) == SC_KEYMENU) return 0;
             break;
-        case WM_MOUSEMOVE:
-            if (form.OnMouseMove)
-                form.OnMouseMove(&form, ShiftState(), static_cast<int16_t>(LOWORD(lParam)),
-                                 static_cast<int16_t>(HIWORD(lParam)));
-            return 0;
         case WM_CLOSE: {
             bool canClose = true;
             if (form.OnCloseQuery) form.OnCloseQuery(&form, canClose);
@@ -272,7 +267,7 @@ int32_t TForm::ScaleToScreen(int32_t designLength) const {
 }
 
 void TForm::SetPosition(int32_t left, int32_t top) {
-    SetWindowPos(d->window.Handle(), nullptr, ScaleToScreen(left), ScaleToScreen(top), 0, 0,
+    SetWindowPos(d->window.Handle(), nullptr, left, top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -353,4 +348,6 @@ void TForm::SetFocus() {
 void TForm::SetWindowClassName(const char* className) {
     windowClassName_ = className;
     d->window.Recreate(Widen(windowClassName_).c_str());
+    // A new window starts outside the topmost band whatever its extended style says.
+    ApplyWindowFlags();
 }

@@ -36,7 +36,8 @@ LRESULT CALLBACK CoverProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
         case WM_MOUSEMOVE:
             if (coveredForm) {
-                POINT at{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+                POINT at{static_cast<int16_t>(LOWORD(lParam)),
+                         static_cast<int16_t>(HIWORD(lParam))};
                 ClientToScreen(window, &at);
                 coveredForm->ReportMouseMoveAt(at.x, at.y);
             }

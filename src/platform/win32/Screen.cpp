@@ -10,12 +10,10 @@ TScreen theScreen;
 
 TScreen* Screen = &theScreen;
 
-int32_t TScreen::Width() const { return testWidth_ ? testWidth_ : GetSystemMetrics(SM_CXSCREEN); }
-int32_t TScreen::Height() const {
-    return testHeight_ ? testHeight_ : GetSystemMetrics(SM_CYSCREEN);
-}
+int32_t TScreen::Width() const { return width_ ? width_ : GetSystemMetrics(SM_CXSCREEN); }
+int32_t TScreen::Height() const { return height_ ? height_ : GetSystemMetrics(SM_CYSCREEN); }
 
-void TScreen::SetSizeForTesting(int32_t width, int32_t height) {
-    testWidth_ = width;
-    testHeight_ = height;
+void TScreen::SetSize(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
 }
