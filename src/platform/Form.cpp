@@ -144,6 +144,12 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 void TForm::ApplyWindowFlags() {
     QWidget& w = d->window;
     Qt::WindowFlags flags = w.windowFlags();
+    // A stay-on-top form is a dialog of the main form. Only a dialog is marked
+    // transient for its owner, and window managers go by that mark: they stack
+    // it above the owner even when that is full screen, and give it the focus
+    // that a full-screen window would otherwise keep from a new window.
+    const Qt::WindowType type = formStyle_ == fsStayOnTop ? Qt::Dialog : Qt::Window;
+    flags = (flags & ~Qt::WindowType_Mask) | type;
     flags.setFlag(Qt::WindowStaysOnTopHint, formStyle_ == fsStayOnTop);
     // Without the customize hint the window manager adds the buttons it likes.
     const bool allIcons = borderIcons_ == (biSystemMenu | biMinimize | biMaximize);
@@ -202,9 +208,7 @@ void TForm::SetVisible(bool visible) {
 bool TForm::Visible() const { return d->window.isVisible(); }
 
 void TForm::Show() {
-    // A stay-on-top form belongs to the main form, as a dialog to its window: a
-    // window manager then keeps it above the main form even when that is full
-    // screen, in a layer of its own.
+    // A stay-on-top form belongs to the main form, as a dialog to its window.
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
         d->window.windowHandle()->setTransientParent(WidgetOf(*main).windowHandle());
