@@ -8,13 +8,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <optional>
 
 #include "AltKey.h"
 #include "Application.h"
 #include "FontSubstitutes.h"
 #include "InputHold.h"
 #include "NativeWindow.h"
+#include "PointerMoves.h"
 #include "NativeWindowClass.h"
 #include "ScreenResolution.h"
 #include "VirtualKeys.h"
@@ -49,7 +49,7 @@ class FormWindow final : public NativeWidget<QWidget> {
     // Where the pointer is when the form appears counts as seen: while the form
     // holds the pointer no enter event tells it, and a press there must not be
     // taken for a movement.
-    void NotePointerSeen() { lastSeen_ = QCursor::pos(); }
+    void NotePointerSeen() { moves_.Seen(QCursor::pos()); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -77,14 +77,10 @@ class FormWindow final : public NativeWidget<QWidget> {
         form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
     }
 
-    void enterEvent(QEnterEvent* event) override { lastSeen_ = event->globalPosition().toPoint(); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint global = event->globalPosition().toPoint();
-        // Only a change of position is a movement; where the pointer entered
-        // counts as seen (a press there comes with a move to it).
-        if (lastSeen_ == global) return;
-        lastSeen_ = global;
-        form_.ReportMouseMoveAt(global.x(), global.y());
+        if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
     void closeEvent(QCloseEvent* event) override {
         bool canClose = true;
@@ -97,7 +93,7 @@ class FormWindow final : public NativeWidget<QWidget> {
 
   private:
     TForm& form_;
-    std::optional<QPoint> lastSeen_;
+    PointerMoves moves_;
 };
 
 struct TForm::Impl {
