@@ -8,13 +8,13 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-#include <optional>
 
 #include "AltKey.h"
 #include "Application.h"
 #include "FontSubstitutes.h"
 #include "InputHold.h"
 #include "NativeWindow.h"
+#include "PointerMoves.h"
 #include "NativeWindowClass.h"
 #include "ScreenResolution.h"
 #include "VirtualKeys.h"
@@ -49,7 +49,7 @@ class FormWindow final : public NativeWidget<QWidget> {
     // Where the pointer is when the form appears counts as seen: while the form
     // holds the pointer no enter event tells it, and a press there must not be
     // taken for a movement.
-    void NotePointerSeen() { lastSeen_ = QCursor::pos(); }
+    void NotePointerSeen() { moves_.Seen(QCursor::pos()); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -77,14 +77,10 @@ class FormWindow final : public NativeWidget<QWidget> {
         form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
     }
 
-    void enterEvent(QEnterEvent* event) override { lastSeen_ = event->globalPosition().toPoint(); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint global = event->globalPosition().toPoint();
-        // Only a change of position is a movement; where the pointer entered
-        // counts as seen (a press there comes with a move to it).
-        if (lastSeen_ == global) return;
-        lastSeen_ = global;
-        form_.ReportMouseMoveAt(global.x(), global.y());
+        if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
     void closeEvent(QCloseEvent* event) override {
         bool canClose = true;
@@ -97,7 +93,7 @@ class FormWindow final : public NativeWidget<QWidget> {
 
   private:
     TForm& form_;
-    std::optional<QPoint> lastSeen_;
+    PointerMoves moves_;
 };
 
 struct TForm::Impl {
@@ -144,6 +140,12 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 void TForm::ApplyWindowFlags() {
     QWidget& w = d->window;
     Qt::WindowFlags flags = w.windowFlags();
+    // A stay-on-top form is a dialog of the main form. Only a dialog is marked
+    // transient for its owner, and window managers go by that mark: they stack
+    // it above the owner even when that is full screen, and give it the focus
+    // that a full-screen window would otherwise keep from a new window.
+    const Qt::WindowType type = formStyle_ == fsStayOnTop ? Qt::Dialog : Qt::Window;
+    flags = (flags & ~Qt::WindowType_Mask) | type;
     flags.setFlag(Qt::WindowStaysOnTopHint, formStyle_ == fsStayOnTop);
     // Without the customize hint the window manager adds the buttons it likes.
     const bool allIcons = borderIcons_ == (biSystemMenu | biMinimize | biMaximize);
@@ -202,9 +204,7 @@ void TForm::SetVisible(bool visible) {
 bool TForm::Visible() const { return d->window.isVisible(); }
 
 void TForm::Show() {
-    // A stay-on-top form belongs to the main form, as a dialog to its window: a
-    // window manager then keeps it above the main form even when that is full
-    // screen, in a layer of its own.
+    // A stay-on-top form belongs to the main form, as a dialog to its window.
     TForm* main = Application ? Application->MainForm() : nullptr;
     if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
         d->window.windowHandle()->setTransientParent(WidgetOf(*main).windowHandle());

@@ -8,11 +8,11 @@
 #include <QWidget>
 #include <QWindow>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "Form.h"
 #include "NativeWindow.h"
+#include "PointerMoves.h"
 
 namespace {
 
@@ -35,19 +35,15 @@ class CoverWindow final : public QWidget {
     }
 
   protected:
-    void enterEvent(QEnterEvent* event) override { lastSeen_ = event->globalPosition().toPoint(); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint global = event->globalPosition().toPoint();
-        // Only a change of position is a movement; where the pointer entered
-        // counts as seen (a press there comes with a move to it).
-        if (lastSeen_ == global) return;
-        lastSeen_ = global;
-        form_.ReportMouseMoveAt(global.x(), global.y());
+        if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
 
   private:
     TForm& form_;
-    std::optional<QPoint> lastSeen_;
+    PointerMoves moves_;
 };
 
 class Covers final : public QObject {

@@ -72,7 +72,10 @@ TEST_F(DesktopTest, SecondMonitorIsBlackWithThePointerHidden) {
 
 // The first movement records the place, wherever it is; a later one ends the saver
 // once both coordinates differ from it, across monitors as within one. The pointer
-// moves as a mouse does, in steps, so that the window it enters sees it move.
+// moves as a mouse does, in steps, so that the window it enters sees it move. The
+// toolkit may deliver only the last of several quick steps, so any point along the
+// line may be the one recorded: the points away differ from each of them in both
+// coordinates.
 TEST_F(DesktopTest, MovementsOnEitherMonitorFollowOneRule) {
     using Point = std::pair<int, int>;
     struct Case {
@@ -84,7 +87,7 @@ TEST_F(DesktopTest, MovementsOnEitherMonitorFollowOneRule) {
         {"on the second monitor", {{900, 198}, {900, 200}, {900, 300}}, {{950, 350}}},
         {"from the primary to the second",
          {{298, 200}, {300, 200}, {790, 200}, {800, 200}},
-         {{800, 260}}},
+         {{810, 260}}},
         {"from the second to the primary",
          {{800, 98}, {800, 100}, {800, 400}},
          {{110, 400}, {100, 410}}},

@@ -1,7 +1,6 @@
 // The settings dialog under real window managers from Debian, one X server each:
 // it opens at its designed place above the saver, and the window manager's close
-// request hands back to the saver as Alt does. The disabled tests show faults
-// still open.
+// request hands back to the saver as Alt does.
 
 #include <signal.h>
 
@@ -20,13 +19,16 @@ constexpr int kDialogTop = 132;
 // The dialog is mostly its grey face and coloured boxes: far more than this share
 // of its pixels on the screen is not black.
 constexpr double kLeastLitShare = 0.5;
+// Wide and tall enough to hold the dialog at its place whole, so that all of it
+// can be read off the screen.
+constexpr ScreenSize kScreen{1024, 768};
 
 // One X server and one window manager for each suite below.
 class WindowManagerTest : public SaverE2eTest {
   protected:
     static void StartWith(const char* program) {
         program_ = program;
-        StartServer({});
+        StartServer(kScreen);
         if (SuiteDisplayName().empty()) return;
         try {
             manager_ = std::make_unique<WindowManager>(program, SuiteDisplayName());
@@ -46,13 +48,7 @@ class WindowManagerTest : public SaverE2eTest {
     }
 
     // The share of the dialog's pixels on the screen that are not black.
-    double DialogLitShare() const {
-        const auto dialogs = FindWindowsOfClass(X(), kDialogClass);
-        if (dialogs.empty()) return 0;
-        const WindowInfo& w = dialogs.front();
-        const ScreenSize screen = Screen();
-        if (w.x < 0 || w.y < 0 || w.x + w.width > screen.width || w.y + w.height > screen.height)
-            return 0;
+    double LitShareOf(const WindowInfo& w) const {
         const Image shot = TakeScreenshot(X(), w.x, w.y, w.width, w.height);
         size_t lit = 0;
         for (uint32_t p : shot.pixels)
@@ -100,18 +96,23 @@ class WindowManagerTest : public SaverE2eTest {
         EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
     }
 
-    // Under a window manager that frames windows, the dialog's body shows black on
-    // the screen though its window holds the controls: an open fault. Run with
-    // --gtest_also_run_disabled_tests.
+    // The saver keeps drawing full screen below the dialog: the dialog's place on
+    // the screen shows its face and controls, not the saver's black.
     void CheckDialogShowsItsControls() {
         ChildProcess& saver = Launcher().Start({"/s"});
         ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
         ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
         TapKey(X(), XK_Alt_L);
-        ASSERT_TRUE(WaitForViewableWindowOfClass(X(), kDialogClass));
-        EXPECT_TRUE(WaitUntil([&] { return DialogLitShare() > kLeastLitShare; }))
+        const auto dialog = WaitForViewableWindowOfClass(X(), kDialogClass);
+        ASSERT_TRUE(dialog);
+        const ScreenSize screen = Screen();
+        ASSERT_TRUE(dialog->x >= 0 && dialog->y >= 0 && dialog->x + dialog->width <= screen.width &&
+                    dialog->y + dialog->height <= screen.height)
+            << "the dialog runs off the screen: " << *dialog;
+        EXPECT_TRUE(WaitUntil([&] { return LitShareOf(*dialog) > kLeastLitShare; }))
             << "the dialog shows black on the screen: "
             << SaveArtifact(TakeScreenshot(X()), "screen");
+        EXPECT_EQ(saver.Stop(SIGTERM, kDefaultWait), (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
     }
 
   private:
@@ -137,9 +138,8 @@ TEST_F(FluxboxTest, DialogOpensInPlaceAndClosesLikeAlt) {
     CheckDialogOpensInPlaceAndClosesLikeAlt();
 }
 TEST_F(OpenboxTest, DialogIsAboveTheSaver) { CheckDialogIsAboveTheSaver(); }
-// Fluxbox keeps the full-screen saver above the dialog: an open fault.
-TEST_F(FluxboxTest, DISABLED_DialogIsAboveTheSaver) { CheckDialogIsAboveTheSaver(); }
-TEST_F(OpenboxTest, DISABLED_DialogShowsItsControls) { CheckDialogShowsItsControls(); }
-TEST_F(FluxboxTest, DISABLED_DialogShowsItsControls) { CheckDialogShowsItsControls(); }
+TEST_F(FluxboxTest, DialogIsAboveTheSaver) { CheckDialogIsAboveTheSaver(); }
+TEST_F(OpenboxTest, DialogShowsItsControls) { CheckDialogShowsItsControls(); }
+TEST_F(FluxboxTest, DialogShowsItsControls) { CheckDialogShowsItsControls(); }
 
 }  // namespace
