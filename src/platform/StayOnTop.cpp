@@ -86,6 +86,13 @@ class StackingWatch : public QObject {
     }
 
     void RaiseIfCovered() {
+        CheckStacking();
+        // The round trips above may have read stacking events into xcb's queue,
+        // where the socket notifier never sees them: take them now.
+        ReadEvents();
+    }
+
+    void CheckStacking() {
         const std::vector<QWidget*> own = OwnShownWindows();
         if (own.empty()) return;
         std::set<xcb_window_t> ownTopLevels;
