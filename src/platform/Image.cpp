@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -50,6 +51,12 @@ class ImageWidget final : public QWidget {
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
+        // A background colour of its own, though it never shows: a new colour of
+        // the form then no longer reaches the image, which the toolkit would
+        // repaint whole for it (a full-screen copy on every step of the sea).
+        QPalette own = palette();
+        own.setColor(QPalette::Window, Qt::black);
+        setPalette(own);
     }
 
     // Makes the surface, shared with the X server where it can be: the image then
