@@ -9,37 +9,53 @@ void TCanvas::Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t st
     width_ = width;
     height_ = height;
     stride_ = stride;
+    deferred_.Reset(width, height);
 }
 
-void TCanvas::WaitForServer() {
+void TCanvas::WaitForServer() const {
     owner_.WaitUntilServerRead();
     serverReading_ = false;
 }
 
-void TCanvas::FillRect(const TRect& rect) {
-    const TRect r = rect.Intersected({0, 0, width_, height_});
-    if (r.IsEmpty()) return;
+void TCanvas::WriteOut(const TRect& rect) const {
+    if (!deferred_.WaitsIn(rect)) return;
     AwaitServer();
+    deferred_.WriteOut(rect, bits_, stride_);
+}
+
+const uint32_t* TCanvas::RowPixels(int32_t y, int32_t left, int32_t right) const {
+    WriteOut({left, y, right, y + 1});
+    return Row(y) + left;
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    const TRect r = rect.Intersected(Bounds());
+    if (r.IsEmpty()) return;
     const uint32_t pixel = ToSurfacePixel(Brush.Color);
+    if (r == Bounds()) {
+        deferred_.Start(pixel);
+        owner_.NoteFilled(pixel);
+        return;
+    }
+    PrepareToWrite(r);
     for (int32_t y = r.Top; y < r.Bottom; ++y)
         std::fill(Row(y) + r.Left, Row(y) + r.Right, pixel);
-    if (r == TRect{0, 0, width_, height_})
-        owner_.NoteFilled(pixel);
-    else
-        owner_.NoteSolid(r, pixel);
+    owner_.NoteSolid(r, pixel);
 }
 
 TColor TCanvas::Pixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
+    if (deferred_.Waits(x, y)) return FromSurfacePixel(deferred_.Pixel());
     return FromSurfacePixel(Row(y)[x]);
 }
 
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    AwaitServer();
+    const TRect r{x, y, x + 1, y + 1};
+    PrepareToWrite(r);
     const uint32_t pixel = ToSurfacePixel(colour);
     Row(y)[x] = pixel;
-    owner_.NoteSolid({x, y, x + 1, y + 1}, pixel);
+    owner_.NoteSolid(r, pixel);
 }
 
 void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, const TCanvas& mask,
@@ -47,11 +63,14 @@ void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, co
     const int64_t w = std::min<int64_t>({width, mask.width_, colour.width_});
     const int64_t h = std::min<int64_t>({height, mask.height_, colour.height_});
     const TRect r =
-        RectFromCorners(x, y, int64_t{x} + w, int64_t{y} + h).Intersected({0, 0, width_, height_});
+        RectFromCorners(x, y, int64_t{x} + w, int64_t{y} + h).Intersected(Bounds());
     if (r.IsEmpty()) return;
     // The sources' alpha byte stays out of the XOR so the surface stays opaque.
     constexpr uint32_t kRgb = 0x00FFFFFF;
-    AwaitServer();
+    const TRect source{r.Left - x, r.Top - y, r.Right - x, r.Bottom - y};
+    mask.WriteOut(source);
+    colour.WriteOut(source);
+    PrepareToWrite(r);
     for (int32_t ty = r.Top; ty < r.Bottom; ++ty) {
         uint32_t* target = Row(ty);
         const uint32_t* m = mask.Row(ty - y);

@@ -1,12 +1,14 @@
 // Drawing on a 32-bit surface: brush fills, single pixels and the masked copy
 // that lays a sprite over whatever the surface holds. Every change is reported
-// to the surface's owner so that only changed areas reach the screen.
+// to the surface's owner so that only changed areas reach the screen. A fill of
+// the whole surface reaches memory only where it is drawn on or read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "Color.h"
+#include "DeferredFill.h"
 #include "Rect.h"
 
 class TImage;
@@ -34,8 +36,13 @@ class TCanvas {
     void CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, const TCanvas& mask,
                     const TCanvas& colour);
 
-    // Row y of the surface, Width() pixels stored as 0xffRRGGBB.
-    const uint32_t* ScanLine(int32_t y) const { return Row(y); }
+    // The pixels left to right - 1 of row y (within the surface), stored as
+    // 0xffRRGGBB: the first of them, the others following it.
+    const uint32_t* RowPixels(int32_t y, int32_t left, int32_t right) const;
+
+    // Makes the surface's memory hold every pixel of the rectangle, for those
+    // who read that memory directly: the screen, when it copies from it.
+    void WriteOut(const TRect& rect) const;
 
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
@@ -45,17 +52,27 @@ class TCanvas {
     explicit TCanvas(TImage& owner) : owner_(owner) {}
     void Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride);
     uint32_t* Row(int32_t y) const { return bits_ + y * stride_; }
-    // Every drawing calls this before it writes: the X server may still be
-    // reading the surface for the last flush, and must see the pixels of then.
-    void AwaitServer() {
+    TRect Bounds() const { return {0, 0, width_, height_}; }
+    // Every write to memory comes after this: the X server may still be reading
+    // the surface for the last flush, and must see the pixels of then.
+    void AwaitServer() const {
         if (serverReading_) WaitForServer();
     }
-    void WaitForServer();
+    void WaitForServer() const;
+    // Ready to write over the rectangle: the server is done reading, and the
+    // pending fill is in memory there, so that what is not overwritten is right.
+    void PrepareToWrite(const TRect& rect) {
+        AwaitServer();
+        deferred_.WriteOut(rect, bits_, stride_);
+    }
 
     TImage& owner_;
     uint32_t* bits_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
     ptrdiff_t stride_ = 0;        // in pixels
-    bool serverReading_ = false;  // set by the owner after it sent copies from the surface
+    // Writing out the pending fill changes memory, never the picture: reads of
+    // the picture may do it.
+    mutable DeferredFill deferred_;
+    mutable bool serverReading_ = false;  // set by the owner after it sent copies from the surface
 };

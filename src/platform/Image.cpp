@@ -46,7 +46,8 @@ bool SharedMemoryWanted() {
 
 class ImageWidget final : public QWidget {
   public:
-    ImageWidget(TImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+    ImageWidget(TImage& image, const TCanvas& canvas, QWidget* parent)
+        : QWidget(parent), image_(image), canvas_(canvas) {
         // Moves arrive without a button held; the surface paints every pixel itself.
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -121,7 +122,7 @@ class ImageWidget final : public QWidget {
         if (shared_) {
             const auto window = static_cast<uint32_t>(winId());
             for (const QRect& r : event->region())
-                if (!shared_->Put(window, {r.left(), r.top(), r.right() + 1, r.bottom() + 1})) {
+                if (!PutShared(window, {r.left(), r.top(), r.right() + 1, r.bottom() + 1})) {
                     FallBackToToolkit();
                     return;
                 }
@@ -131,8 +132,10 @@ class ImageWidget final : public QWidget {
         }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& r : event->region())
+        for (const QRect& r : event->region()) {
+            canvas_.WriteOut({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
             painter.drawImage(r.topLeft(), surface, r);
+        }
     }
     // The toolkit also reports moves that are none: a button pressed where it has
     // not seen the pointer yet comes with a move to that place. Only a change of
@@ -166,15 +169,22 @@ class ImageWidget final : public QWidget {
             first = next;
         }
         for (const TRect& r : changes.Rects())
-            if (!shared_->Put(window, r)) return false;
+            if (!PutShared(window, r)) return false;
         shared_->Flush();
         if (!changes.Rects().empty()) OnServerReading();
         return true;
     }
 
+    // The server copies the rectangle from the surface's memory.
+    bool PutShared(uint32_t window, const TRect& r) {
+        canvas_.WriteOut(r);
+        return shared_->Put(window, r);
+    }
+
     // The server cannot show the shared surface: its pixels move to memory of
     // our own and the toolkit paints them from now on, all of them at once.
     void FallBackToToolkit() {
+        canvas_.WriteOut({0, 0, surface.width(), surface.height()});
         surface = surface.copy();
         shared_.reset();
         setAttribute(Qt::WA_PaintOnScreen, false);
@@ -183,6 +193,7 @@ class ImageWidget final : public QWidget {
     }
 
     TImage& image_;
+    const TCanvas& canvas_;
     std::optional<QPoint> lastPointer_;
     std::vector<TRect> run_;
     std::unique_ptr<SharedSurface> shared_;
@@ -191,7 +202,7 @@ class ImageWidget final : public QWidget {
 }  // namespace
 
 struct TImage::Impl {
-    Impl(TImage& self, QWidget* parent) : canvas(self), widget(self, parent) {}
+    Impl(TImage& self, QWidget* parent) : canvas(self), widget(self, canvas, parent) {}
     TCanvas canvas;
     ImageWidget widget;
     DamageTracker pending;

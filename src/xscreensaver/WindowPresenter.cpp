@@ -117,7 +117,8 @@ void WindowPresenter::Put(const TCanvas& surface, const TRect& rect) {
     }
     uint32_t* bits = shared_->Bits();
     for (int32_t y = r.Top; y < r.Bottom; ++y)
-        std::memcpy(bits + static_cast<size_t>(y) * width_ + r.Left, surface.ScanLine(y) + r.Left,
+        std::memcpy(bits + static_cast<size_t>(y) * width_ + r.Left,
+                    surface.RowPixels(y, r.Left, r.Right),
                     static_cast<size_t>(r.Width()) * sizeof(uint32_t));
     if (shared_->Put(window_, r)) return;
     // The server refused the shared memory (said once on stderr): plain requests
@@ -137,7 +138,7 @@ void WindowPresenter::PutPlain(const TCanvas& surface, const TRect& r) {
         rows_.assign(static_cast<size_t>(rowBytes) * rows, 0);
         for (int32_t y = 0; y < rows; ++y) {
             uint8_t* row = rows_.data() + static_cast<size_t>(y) * rowBytes;
-            const uint32_t* source = surface.ScanLine(top + y) + r.Left;
+            const uint32_t* source = surface.RowPixels(top + y, r.Left, r.Right);
             for (uint32_t x = 0; x < width; ++x)
                 format_.Store(row, x, format_.Convert(source[x] & kRgbMask));
         }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <vector>
 
 #include "Image.h"
 
@@ -137,6 +139,82 @@ TEST(CanvasTest, FlushSendsThePendingChangesOnce) {
     s.image.FlushChanges();
     EXPECT_TRUE(s.image.PendingChanges().IsEmpty());
     EXPECT_EQ(s.image.PixelsSent() - before, 101);
+}
+
+// A whole-surface fill reaches memory only where the surface is drawn on or read
+// afterwards. Random drawing on surfaces whose sides are and are not whole tiles,
+// checked after every step against a plain model of the pixels: through Pixel,
+// and through the memory that the screen copies from.
+TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
+    const std::pair<int32_t, int32_t> sizes[] = {{13, 11}, {8, 8}, {1, 1}, {37, 3}, {3, 29}};
+    std::mt19937 random(20261217);
+    auto below = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    auto colour = [&] { return static_cast<TColor>(random() & 0xFFFFFF); };
+
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Surface s(w, h);
+        std::vector<uint32_t> model(static_cast<size_t>(w) * h, ToSurfacePixel(clBlack));
+        auto at = [&](int32_t x, int32_t y) -> uint32_t& { return model[size_t(y) * w + x]; };
+        // The sprite's two sources; the picture's corner that is copied is under a
+        // fill of its own, drawn on elsewhere only.
+        Surface mask(5, 4), picture(12, 10);
+        for (int32_t y = 0; y < 4; ++y)
+            for (int32_t x = 0; x < 5; ++x) mask.canvas().SetPixel(x, y, colour());
+        picture.canvas().Brush.Color = colour();
+        picture.canvas().FillRect({0, 0, 12, 10});
+        picture.canvas().SetPixel(11, 9, colour());
+
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            const int32_t x = below(w + 6) - 3, y = below(h + 6) - 3;
+            switch (below(4)) {
+                case 0: {  // the whole surface, often with more than one fill pending
+                    s.canvas().Brush.Color = colour();
+                    s.canvas().FillRect({-1, -1, w + 1, h + 1});
+                    for (uint32_t& p : model) p = ToSurfacePixel(s.canvas().Brush.Color);
+                    break;
+                }
+                case 1: {
+                    const TRect r{x, y, x + below(6) + 1, y + below(6) + 1};
+                    s.canvas().Brush.Color = colour();
+                    s.canvas().FillRect(r);
+                    const TRect in = r.Intersected({0, 0, w, h});
+                    for (int32_t yy = in.Top; yy < in.Bottom; ++yy)
+                        for (int32_t xx = in.Left; xx < in.Right; ++xx)
+                            at(xx, yy) = ToSurfacePixel(s.canvas().Brush.Color);
+                    break;
+                }
+                case 2: {
+                    const TColor c = colour();
+                    s.canvas().SetPixel(x, y, c);
+                    if (x >= 0 && y >= 0 && x < w && y < h) at(x, y) = ToSurfacePixel(c);
+                    break;
+                }
+                case 3: {
+                    s.canvas().CopyMasked(x, y, 5, 4, mask.canvas(), picture.canvas());
+                    for (int32_t yy = std::max(y, 0); yy < std::min(y + 4, h); ++yy)
+                        for (int32_t xx = std::max(x, 0); xx < std::min(x + 5, w); ++xx) {
+                            const uint32_t m = ToSurfacePixel(mask.canvas().Pixel(xx - x, yy - y));
+                            const uint32_t c = ToSurfacePixel(picture.canvas().Pixel(xx - x, yy - y));
+                            at(xx, yy) = (at(xx, yy) & m) ^ (c & 0x00FFFFFF);
+                        }
+                    break;
+                }
+            }
+            for (int32_t yy = 0; yy < h; ++yy)
+                for (int32_t xx = 0; xx < w; ++xx)
+                    ASSERT_EQ(s.canvas().Pixel(xx, yy), FromSurfacePixel(at(xx, yy))) << xx << "," << yy;
+            // Now and then the memory is read, a whole row or one pixel of it.
+            if (step % 3 == 0)
+                for (int32_t yy = 0; yy < h; ++yy) {
+                    const int32_t left = step % 2 ? 0 : below(w), right = step % 2 ? w : left + 1;
+                    const uint32_t* memory = s.canvas().RowPixels(yy, left, right);
+                    for (int32_t xx = left; xx < right; ++xx)
+                        ASSERT_EQ(memory[xx - left], at(xx, yy)) << xx << "," << yy;
+                }
+        }
+    }
 }
 
 }  // namespace

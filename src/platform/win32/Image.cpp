@@ -21,8 +21,10 @@ constexpr UINT kFlushMessage = WM_APP + 1;
 
 class ImageWindow final : public NativeWindow {
   public:
-    ImageWindow(TImage& image, HWND parent)
-        : NativeWindow(parent ? CreateImageWindow(parent) : nullptr), image_(image) {}
+    ImageWindow(TImage& image, const TCanvas& canvas, HWND parent)
+        : NativeWindow(parent ? CreateImageWindow(parent) : nullptr),
+          image_(image),
+          canvas_(canvas) {}
     ~ImageWindow() override { FreeSurface(); }
 
     // A surface of the size, all white; none for an empty size.
@@ -52,14 +54,20 @@ class ImageWindow final : public NativeWindow {
         for (const SolidRect& solid : changes.Solids())
             FillWithPixel(dc, solid.Rect, solid.Pixel);
         for (const TRect& r : changes.Rects())
-            BitBlt(dc, r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()),
-                   memoryDc_, r.Left, r.Top, SRCCOPY);
+            CopyToScreen(dc, r);
         ReleaseDC(Handle(), dc);
     }
 
     uint32_t* bits = nullptr;
 
   private:
+    // Copies the rectangle of the surface to the same place of the window.
+    void CopyToScreen(HDC dc, const TRect& r) {
+        canvas_.WriteOut(r);
+        BitBlt(dc, r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()),
+               memoryDc_, r.Left, r.Top, SRCCOPY);
+    }
+
     // Fills the rectangle on the screen with a surface pixel (0xffRRGGBB).
     static void FillWithPixel(HDC dc, const TRect& r, uint32_t pixel) {
         HBRUSH brush =
@@ -90,6 +98,7 @@ class ImageWindow final : public NativeWindow {
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     TImage& image_;
+    const TCanvas& canvas_;
     HBITMAP section_ = nullptr;
     HDC memoryDc_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
@@ -105,8 +114,7 @@ LRESULT CALLBACK ImageWindow::Procedure(HWND window, UINT message, WPARAM wParam
             HDC dc = BeginPaint(window, &paint);
             if (self->memoryDc_) {
                 const RECT& r = paint.rcPaint;
-                BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, self->memoryDc_,
-                       r.left, r.top, SRCCOPY);
+                self->CopyToScreen(dc, {r.left, r.top, r.right, r.bottom});
             }
             EndPaint(window, &paint);
             return 0;
@@ -141,7 +149,7 @@ LRESULT CALLBACK ImageWindow::Procedure(HWND window, UINT message, WPARAM wParam
 }
 
 struct TImage::Impl {
-    Impl(TImage& self, HWND parent) : canvas(self), window(self, parent) {}
+    Impl(TImage& self, HWND parent) : canvas(self), window(self, canvas, parent) {}
     TCanvas canvas;
     ImageWindow window;
     DamageTracker pending;

@@ -1,0 +1,53 @@
+#include "DeferredFill.h"
+
+#include <algorithm>
+
+void DeferredFill::Reset(int32_t width, int32_t height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    columns_ = (width_ + kTileSize - 1) >> kTileShift;
+    rows_ = (height_ + kTileSize - 1) >> kTileShift;
+    waiting_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), 0);
+    waitingTiles_ = 0;
+}
+
+void DeferredFill::Start(uint32_t pixel) {
+    pixel_ = pixel;
+    std::fill(waiting_.begin(), waiting_.end(), 1);
+    waitingTiles_ = waiting_.size();
+}
+
+DeferredFill::TileSpan DeferredFill::TilesOf(const TRect& rect) const {
+    const TRect r = rect.Intersected({0, 0, width_, height_});
+    if (r.IsEmpty()) return {0, -1, 0, -1};
+    return {r.Left >> kTileShift, (r.Right - 1) >> kTileShift, r.Top >> kTileShift,
+            (r.Bottom - 1) >> kTileShift};
+}
+
+bool DeferredFill::WaitsIn(const TRect& rect) const {
+    if (waitingTiles_ == 0) return false;
+    const TileSpan span = TilesOf(rect);
+    for (int32_t row = span.firstRow; row <= span.lastRow; ++row)
+        for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column)
+            if (waiting_[TileIndex(column, row)]) return true;
+    return false;
+}
+
+void DeferredFill::WriteOut(const TRect& rect, uint32_t* bits, ptrdiff_t stride) {
+    if (waitingTiles_ == 0) return;
+    const TileSpan span = TilesOf(rect);
+    for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
+        const int32_t top = row << kTileShift;
+        const int32_t bottom = std::min(top + kTileSize, height_);
+        for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
+            uint8_t& waiting = waiting_[TileIndex(column, row)];
+            if (!waiting) continue;
+            const int32_t left = column << kTileShift;
+            const int32_t right = std::min(left + kTileSize, width_);
+            for (int32_t y = top; y < bottom; ++y)
+                std::fill(bits + y * stride + left, bits + y * stride + right, pixel_);
+            waiting = 0;
+            --waitingTiles_;
+        }
+    }
+}
