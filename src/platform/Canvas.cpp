@@ -51,8 +51,10 @@ TColor TCanvas::Pixel(int32_t x, int32_t y) const {
 
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    AwaitServer();
+    // A firefly's dot is five calls: the tile is looked up before anything else.
     const TRect r{x, y, x + 1, y + 1};
-    PrepareToWrite(r);
+    if (deferred_.Waits(x, y)) deferred_.WriteOut(r, bits_, stride_);
     const uint32_t pixel = ToSurfacePixel(colour);
     Row(y)[x] = pixel;
     owner_.NoteSolid(r, pixel);
