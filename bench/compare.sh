@@ -2,14 +2,18 @@
 # The saver side by side with its references, in one go: Zenuva (the default
 # scene), the floor (bench/wake_floor, a process that only wakes every 60 ms), an
 # idle Qt window with a 60 ms timer (bench/idle_window) and one of XScreenSaver's
-# cheapest display modules (deco -root), each at every screen size, each measured
-# several times by bench/cpu.sh. Prints a table of the medians: the program, the
-# X server, both together, and the program's peak memory.
+# cheapest display modules (deco -root); then Zenuva's heavy scene (3 swimmers,
+# 500 fireflies, every period 0: the sea changes colour on every tick) beside its
+# own floor (bench/fill_floor, a window the X server fills every 60 ms). Each at
+# every screen size, each measured several times by bench/cpu.sh. Prints a table
+# of the medians: the program, the X server, both together, and the program's
+# peak memory.
 #
 #   bench/compare.sh [-t seconds] [-r runs] [-w settle-seconds] [-s "WxH WxH ..."] [-b build]
 #
 # Defaults: 60 s, 3 runs, 12 s to settle, 1920x1080 and 3840x2160, the programs
-# of build/release (scripts/run.sh makes it).
+# of build/bench, a release build that this script configures and brings up to
+# date first. Another build folder (-b) must hold the programs already.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +21,8 @@ seconds=60
 runs=3
 settle=12
 sizes="1920x1080 3840x2160"
-build="$root/build/release"
+build="$root/build/bench"
+build_given=false
 deco=/usr/libexec/xscreensaver/deco
 
 usage() {
@@ -30,30 +35,42 @@ while [ $# -gt 0 ]; do
         -r) [ $# -ge 2 ] || usage; runs=$2; shift 2 ;;
         -w) [ $# -ge 2 ] || usage; settle=$2; shift 2 ;;
         -s) [ $# -ge 2 ] || usage; sizes=$2; shift 2 ;;
-        -b) [ $# -ge 2 ] || usage; build=$(cd "$2" && pwd); shift 2 ;;
+        -b) [ $# -ge 2 ] || usage; build=$(cd "$2" && pwd); build_given=true; shift 2 ;;
         *) usage ;;
     esac
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "bad number of runs: $runs" >&2; exit 2; }
 
-for program in "$build/src/app/zenuva" "$build/bench/wake_floor" "$build/bench/idle_window"; do
-    [ -x "$program" ] || { echo "missing $program: run scripts/run.sh first" >&2; exit 1; }
+programs=(zenuva wake_floor idle_window fill_floor)
+if ! $build_given; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DZENUVA_E2E=OFF >/dev/null
+    cmake --build "$build" --target "${programs[@]}" >/dev/null
+fi
+for program in "$build/src/app/zenuva" "$build/bench/wake_floor" "$build/bench/idle_window" \
+    "$build/bench/fill_floor"; do
+    [ -x "$program" ] || { echo "missing $program in $build" >&2; exit 1; }
 done
 [ -x "$deco" ] || { echo "missing $deco (Debian's xscreensaver-data)" >&2; exit 1; }
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# The saver's default scene: a configuration folder with no settings file.
-mkdir -p "$work/config"
+# The saver's default scene: a configuration folder with no settings file. The
+# heavy scene: 500 fireflies, every period 0, blinking, re-scatter and sea cycle
+# on, 3 swimmers.
+mkdir -p "$work/config" "$work/heavy/zenuva"
+printf '%s\r\n' 500 0 0 0 1 1 1 2 0 0 0 >"$work/heavy/zenuva/ZENUVA.DEF"
 
 names=("Zenuva, default scene" "floor: wakes every 60 ms" "idle Qt window, 60 ms timer"
-    "XScreenSaver deco -root")
+    "XScreenSaver deco -root" "Zenuva, heavy scene" "floor: fills the screen every 60 ms")
 command_of() {
     case $1 in
         0) echo "env XDG_CONFIG_HOME=$work/config $build/src/app/zenuva /s" ;;
         1) echo "$build/bench/wake_floor" ;;
         2) echo "$build/bench/idle_window" ;;
         3) echo "$deco -root" ;;
+        4) echo "env XDG_CONFIG_HOME=$work/heavy $build/src/app/zenuva /s" ;;
+        5) echo "$build/bench/fill_floor" ;;
     esac
 }
 
