@@ -6,15 +6,17 @@ void DeferredFill::Reset(int32_t width, int32_t height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     columns_ = (width_ + kTileSize - 1) >> kTileShift;
-    rows_ = (height_ + kTileSize - 1) >> kTileShift;
-    waiting_.assign(static_cast<size_t>(columns_) * static_cast<size_t>(rows_), 0);
+    const int32_t rows = (height_ + kTileSize - 1) >> kTileShift;
+    tiles_ = static_cast<size_t>(columns_) * static_cast<size_t>(rows);
+    waiting_.assign((tiles_ + kBitsPerWord - 1) / kBitsPerWord, 0);
     waitingTiles_ = 0;
 }
 
 void DeferredFill::Start(uint32_t pixel) {
     pixel_ = pixel;
-    std::fill(waiting_.begin(), waiting_.end(), 1);
-    waitingTiles_ = waiting_.size();
+    // The bits past the last tile are set too; no tile index reaches them.
+    std::fill(waiting_.begin(), waiting_.end(), ~uint64_t{0});
+    waitingTiles_ = tiles_;
 }
 
 DeferredFill::TileSpan DeferredFill::TilesOf(const TRect& rect) const {
@@ -29,7 +31,7 @@ bool DeferredFill::WaitsIn(const TRect& rect) const {
     const TileSpan span = TilesOf(rect);
     for (int32_t row = span.firstRow; row <= span.lastRow; ++row)
         for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column)
-            if (waiting_[TileIndex(column, row)]) return true;
+            if (TileWaits(TileIndex(column, row))) return true;
     return false;
 }
 
@@ -40,13 +42,13 @@ void DeferredFill::WriteOut(const TRect& rect, uint32_t* bits, ptrdiff_t stride)
         const int32_t top = row << kTileShift;
         const int32_t bottom = std::min(top + kTileSize, height_);
         for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
-            uint8_t& waiting = waiting_[TileIndex(column, row)];
-            if (!waiting) continue;
+            const size_t tile = TileIndex(column, row);
+            if (!TileWaits(tile)) continue;
             const int32_t left = column << kTileShift;
             const int32_t right = std::min(left + kTileSize, width_);
             for (int32_t y = top; y < bottom; ++y)
                 std::fill(bits + y * stride + left, bits + y * stride + right, pixel_);
-            waiting = 0;
+            SetTileWritten(tile);
             --waitingTiles_;
         }
     }

@@ -23,7 +23,7 @@ class DeferredFill {
     void Start(uint32_t pixel);
     // Whether (x, y), on the surface, is the fill's and not yet in memory.
     bool Waits(int32_t x, int32_t y) const {
-        return waitingTiles_ != 0 && waiting_[TileIndex(x >> kTileShift, y >> kTileShift)];
+        return waitingTiles_ != 0 && TileWaits(TileIndex(x >> kTileShift, y >> kTileShift));
     }
     bool WaitsIn(const TRect& rect) const;
     uint32_t Pixel() const { return pixel_; }
@@ -36,18 +36,27 @@ class DeferredFill {
         return static_cast<size_t>(row) * static_cast<size_t>(columns_) +
                static_cast<size_t>(column);
     }
-    // The tiles that hold any pixel of the rectangle, clipped to the surface.
+    // One bit a tile, set while the fill is not in its memory: 16 KiB at
+    // 3840x2160, so the table adds nothing to speak of to the surface's memory.
+    static constexpr size_t kBitsPerWord = 64;
+    bool TileWaits(size_t tile) const {
+        return (waiting_[tile / kBitsPerWord] >> (tile % kBitsPerWord)) & 1;
+    }
+    void SetTileWritten(size_t tile) {
+        waiting_[tile / kBitsPerWord] &= ~(uint64_t{1} << (tile % kBitsPerWord));
+    }
+    // The tiles that hold any pixel of the rectangle, clipped to the surface;
+    // none when the first is past the last.
     struct TileSpan {
         int32_t firstColumn, lastColumn, firstRow, lastRow;
-        bool IsEmpty() const { return firstColumn > lastColumn || firstRow > lastRow; }
     };
     TileSpan TilesOf(const TRect& rect) const;
 
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t columns_ = 0;
-    int32_t rows_ = 0;
-    std::vector<uint8_t> waiting_;  // per tile: 1 while the fill is not in its memory
+    size_t tiles_ = 0;
+    std::vector<uint64_t> waiting_;
     size_t waitingTiles_ = 0;
     uint32_t pixel_ = 0;
 };
