@@ -1,6 +1,7 @@
 #include "ModuleScene.h"
 
 #include <sstream>
+#include <unordered_set>
 
 #include "Sprites.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr int kSeaLevels = 13;
 constexpr uint32_t kWhite = 0xFFFFFF;
-// Fireflies blink over the swimmer too: most of its picture is enough.
+// Of the swimmer's pixels no firefly covers, the share that must show its picture.
 constexpr double kSwimmerShare = 0.9;
 
 // The thirteen sea shades, 0xRRGGBB: grey 5 (level - 1), blue 10 level.
@@ -32,27 +33,38 @@ std::string SceneReading::Describe() const {
 
 SceneReading ReadScene(const Image& part, int swimmerX, int swimmerY) {
     static const Image raised = LoadSprite("raised");
+    const auto inSwimmer = [&](int x, int y) {
+        return x >= swimmerX && x < swimmerX + raised.width && y >= swimmerY &&
+               y < swimmerY + raised.height;
+    };
     SceneReading reading;
+    // Colours of the dots outside the swimmer's box: the fireflies', which blink
+    // over the swimmer as well.
+    std::unordered_set<uint32_t> dotColours;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x) {
+            const uint32_t rgb = part.Pixel(x, y);
+            if (IsSea(rgb))
+                ++reading.seaPixels;
+            else if (!inSwimmer(x, y)) {
+                ++(rgb == kWhite ? reading.whitePixels : reading.otherPixels);
+                if (rgb != kWhite) dotColours.insert(rgb);
+            }
+        }
+    // The swimmer is whole where no firefly covers it. Which of its pixels a
+    // firefly covers is chance, so the covered ones are left out of the share.
     int pictured = 0, matching = 0;
     for (int y = 0; y < raised.height; ++y)
         for (int x = 0; x < raised.width; ++x) {
             const uint32_t rgb = raised.Pixel(x, y);
             const int px = swimmerX + x, py = swimmerY + y;
             if (rgb == 0 || px >= part.width || py >= part.height) continue;
+            const uint32_t shown = part.Pixel(px, py);
+            if (shown != rgb && dotColours.contains(shown)) continue;
             ++pictured;
-            matching += part.Pixel(px, py) == rgb ? 1 : 0;
+            matching += shown == rgb ? 1 : 0;
         }
-    reading.swimmer = matching >= kSwimmerShare * pictured;
-    for (int y = 0; y < part.height; ++y)
-        for (int x = 0; x < part.width; ++x) {
-            const bool inSwimmer = x >= swimmerX && x < swimmerX + raised.width && y >= swimmerY &&
-                                   y < swimmerY + raised.height;
-            const uint32_t rgb = part.Pixel(x, y);
-            if (IsSea(rgb))
-                ++reading.seaPixels;
-            else if (!inSwimmer)
-                ++(rgb == kWhite ? reading.whitePixels : reading.otherPixels);
-        }
+    reading.swimmer = pictured > 0 && matching >= kSwimmerShare * pictured;
     return reading;
 }
 
