@@ -1,87 +1,17 @@
+// What the application object does alike on every platform: it keeps the command
+// line, takes the first form made as the main form, and shows that form before
+// the platform's event loop runs.
 #include "Application.h"
 
-#include <xcb/xcb.h>
-
-#include <QApplication>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPixmap>
-#include <array>
-#include <iostream>
-
-#include "Cursor.h"
-#include "DisplayLoss.h"
 #include "Form.h"
 
 TApplication* Application = nullptr;
 
-// The toolkit is given only the program's name: whatever follows the switch on the
-// command line is ignored, never taken as a toolkit option (-display, -platform,
-// -style, -reverse...). ParamStr still reads the whole command line.
-struct TApplication::Gui {
-    explicit Gui(char* programName) : argv{programName, nullptr}, app(argc, argv.data()) {}
-    int argc = 1;
-    std::array<char*, 2> argv;
-    QApplication app;
-};
-
-namespace {
-
-// Qt aborts when its X11 platform cannot reach a display; find out first, so that
-// the failure is an exception the entry can report like any other.
-bool DisplayReachable() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    return ok;
-}
-
-// The saver's surface is the screen's device pixels 1:1 whatever scaling the
-// desktop asks of Qt (a global or per-screen factor, or one from Xft.dpi); the
-// dialog scales its own 120-dpi layout by the screen's logical DPI.
-void SwitchOffToolkitScaling() {
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-}
-
-// The name Qt gets for the program when the command line has none at all.
-char fallbackProgramName[] = "zenuva";
-
-}  // namespace
-
 TApplication::TApplication(int argc, char** argv)
     : TComponent(nullptr),
-      programName_(argc > 0 && argv[0] ? argv[0] : fallbackProgramName),
+      programName_(argc > 0 ? argv[0] : nullptr),
       arguments_(argv, argv + argc) {
     Application = this;
-}
-
-TApplication::~TApplication() {
-    // Forms and their windows go before the toolkit they live in.
-    DestroyComponents();
-    delete gui_;
-    if (Application == this) Application = nullptr;
-}
-
-void TApplication::StartGui() {
-    if (gui_ || qApp) return;
-    if (!DisplayReachable()) throw Exception("Cannot connect to the X display");
-    SwitchOffToolkitScaling();
-    QCoreApplication::setApplicationName("zenuva");
-    // A window of its own for the saver's surface, and no others beside it.
-    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
-    gui_ = new Gui(programName_);
-    EndQuietlyWhenDisplayLost();
-    ApplyCursorDisplayCount();
-    if (icon_) QApplication::setWindowIcon(QIcon(QPixmap(icon_)));
-}
-
-void TApplication::SetIcon(const char* const* xpm) {
-    icon_ = xpm;
-    if (qApp) QApplication::setWindowIcon(QIcon(QPixmap(icon_)));
 }
 
 void TApplication::Adopt(TForm* form) {
@@ -91,10 +21,5 @@ void TApplication::Adopt(TForm* form) {
 void TApplication::Run() {
     if (!mainForm_) return;
     mainForm_->Show();
-    QApplication::exec();
-}
-
-void TApplication::ShowException(const std::exception& e) {
-    std::cerr << "zenuva: " << e.what() << std::endl;
-    if (qApp) QMessageBox::critical(nullptr, QCoreApplication::applicationName(), e.what());
+    RunEventLoop();
 }

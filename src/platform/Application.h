@@ -54,6 +54,8 @@ class TApplication : public TComponent {
 
   private:
     void Adopt(TForm* form);
+    // Runs the platform's event loop until the program quits.
+    void RunEventLoop();
 
     char* programName_;
     std::vector<std::string> arguments_;

@@ -1,61 +1,15 @@
-// Controls placed in a form's layout units, and the tab order worked out from
-// each parent's order of its controls.
+// Controls placed in a form's layout units, the same on every platform: the
+// platform layer puts the control's window where the scaled layout says.
 #include "Control.h"
-
-#include <QVariant>
-#include <QWidget>
-#include <algorithm>
-#include <vector>
 
 #include "Form.h"
 #include "GroupBox.h"
-#include "NativeWindow.h"
-
-namespace {
-
-constexpr const char* kTabOrderProperty = "zenuvaTabOrder";
-
-// The controls below the container, depth first, each parent's in its tab order.
-void CollectInTabOrder(QWidget* container, std::vector<QWidget*>& chain) {
-    std::vector<QWidget*> children;
-    for (QObject* child : container->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && w->property(kTabOrderProperty).isValid()) children.push_back(w);
-    }
-    std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
-        return a->property(kTabOrderProperty).toInt() < b->property(kTabOrderProperty).toInt();
-    });
-    for (QWidget* w : children) {
-        if (w->focusPolicy() & Qt::TabFocus) chain.push_back(w);
-        CollectInTabOrder(w, chain);
-    }
-}
-
-void ApplyTabOrder(QWidget* window) {
-    std::vector<QWidget*> chain;
-    CollectInTabOrder(window, chain);
-    for (size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-}
-
-}  // namespace
 
 TControlParent::TControlParent(TForm* form)
     : owner_(form), container_(&form->Window()), form_(form) {}
 
 TControlParent::TControlParent(TGroupBox* groupBox)
     : owner_(groupBox), container_(&groupBox->Window()), form_(groupBox->Form()) {}
-
-TControl::TControl(const TControlParent& parent, NativeWindow* window)
-    : TComponent(parent.Owner()), form_(parent.Form()), window_(window) {
-    window_->Widget().setProperty(kTabOrderProperty, tabOrder_);
-}
-
-TControl::~TControl() {
-    // Controls inside this one live in its window: they go first.
-    DestroyComponents();
-    delete window_;
-}
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
     left_ = left;
@@ -66,14 +20,6 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
     // the layout still touch on the screen.
     const int32_t x = form_->ScaleToScreen(left);
     const int32_t y = form_->ScaleToScreen(top);
-    window_->Widget().setGeometry(x, y, form_->ScaleToScreen(left + width) - x,
-                                  form_->ScaleToScreen(top + height) - y);
+    PlaceWindow(x, y, form_->ScaleToScreen(left + width) - x,
+                form_->ScaleToScreen(top + height) - y);
 }
-
-void TControl::SetTabOrder(int32_t order) {
-    tabOrder_ = order;
-    window_->Widget().setProperty(kTabOrderProperty, order);
-    ApplyTabOrder(window_->Widget().window());
-}
-
-QWidget& WidgetOf(const TControl& control) { return control.Window().Widget(); }

@@ -56,6 +56,10 @@ class TControl : public TComponent {
     TControl(const TControlParent& parent, NativeWindow* window);
 
   private:
+    // Puts the control's window at the place, in screen pixels inside its parent;
+    // each platform layer defines it.
+    void PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+
     TForm* form_;
     NativeWindow* window_;
     int32_t left_ = 0;

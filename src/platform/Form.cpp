@@ -1,131 +1,13 @@
+// A form's settings that are the same on every platform: each platform layer
+// applies the window state and the window's flags in its own way.
 #include "Form.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCursor>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QWidget>
-#include <QWindow>
-
-#include "AltKey.h"
-#include "Application.h"
-#include "FontSubstitutes.h"
-#include "InputHold.h"
-#include "NativeWindow.h"
-#include "PointerMoves.h"
-#include "NativeWindowClass.h"
 #include "ScreenResolution.h"
-#include "VirtualKeys.h"
-
-namespace {
-
-TShiftState ShiftFrom(Qt::KeyboardModifiers m) {
-    TShiftState s = 0;
-    if (m & Qt::ShiftModifier) s |= ssShift;
-    if (m & Qt::AltModifier) s |= ssAlt;
-    if (m & Qt::ControlModifier) s |= ssCtrl;
-    return s;
-}
-
-// A Tab with neither Alt nor Ctrl held belongs to focus navigation: it moves the
-// focus between controls and never reaches the form's key handler.
-bool IsFocusNavigation(const QKeyEvent& e) {
-    const bool tab = e.key() == Qt::Key_Tab || e.key() == Qt::Key_Backtab;
-    return tab && !(e.modifiers() & (Qt::AltModifier | Qt::ControlModifier));
-}
-
-}  // namespace
-
-class FormWindow final : public NativeWidget<QWidget> {
-  public:
-    explicit FormWindow(TForm& form) : form_(form) {
-        setFocusPolicy(Qt::StrongFocus);
-        setMouseTracking(true);
-        qApp->installEventFilter(this);
-    }
-
-    // Where the pointer is when the form appears counts as seen: while the form
-    // holds the pointer no enter event tells it, and a press there must not be
-    // taken for a movement.
-    void NotePointerSeen() { moves_.Seen(QCursor::pos()); }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget->window() != this) return false;
-        // Qt offers a key to the focused widget first, then to its parents: act on
-        // the first offer only, so that each press is seen once.
-        QWidget* firstReceiver = focusWidget() ? focusWidget() : this;
-        if (widget != firstReceiver) return false;
-        if (widget != this && !form_.KeyPreview()) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsFocusNavigation(*key) || !form_.OnKeyDown) return false;
-        // Alt is known by its key: the symbol that the held modifiers pick may be another.
-        uint16_t code = IsAltKey(key->nativeScanCode()) ? VK_MENU : VirtualKeyFromQtKey(key->key());
-        form_.OnKeyDown(&form_, code, ShiftFrom(key->modifiers()));
-        return false;
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        if (!form_.OnMouseDown) return;
-        const TMouseButton button = event->button() == Qt::RightButton    ? mbRight
-                                    : event->button() == Qt::MiddleButton ? mbMiddle
-                                                                          : mbLeft;
-        const QPoint p = event->position().toPoint();
-        form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
-    }
-
-    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
-    void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint global = event->globalPosition().toPoint();
-        if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
-    }
-    void closeEvent(QCloseEvent* event) override {
-        bool canClose = true;
-        if (form_.OnCloseQuery) form_.OnCloseQuery(&form_, canClose);
-        if (canClose)
-            QWidget::closeEvent(event);
-        else
-            event->ignore();
-    }
-
-  private:
-    TForm& form_;
-    PointerMoves moves_;
-};
-
-struct TForm::Impl {
-    explicit Impl(TForm& form) : window(form) {}
-    FormWindow window;
-};
-
-TForm::TForm(TComponent* owner) : TComponent(owner), d(std::make_unique<Impl>(*this)) {
-    d->window.setAutoFillBackground(true);
-    SetColor(color_);
-}
-
-TForm::~TForm() {
-    ForgetInputHoldFor(*this);
-    // The controls' widgets live inside the window: they go first.
-    DestroyComponents();
-}
-
-NativeWindow& TForm::Window() const { return d->window; }
-
-QWidget& WidgetOf(const TForm& form) { return form.Window().Widget(); }
-
-void TForm::SetCaption(const std::string& caption) {
-    d->window.setWindowTitle(QString::fromStdString(caption));
-}
 
 void TForm::SetWindowState(TWindowState state) {
     windowState_ = state;
-    if (d->window.isVisible()) ApplyWindowState();
+    if (Visible()) ApplyWindowState();
 }
-
-void TForm::SetBorderStyle(TBorderStyle style) { borderStyle_ = style; }
 
 void TForm::SetFormStyle(TFormStyle style) {
     formStyle_ = style;
@@ -137,30 +19,6 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
     ApplyWindowFlags();
 }
 
-void TForm::ApplyWindowFlags() {
-    QWidget& w = d->window;
-    Qt::WindowFlags flags = w.windowFlags();
-    // A stay-on-top form is a dialog of the main form. Only a dialog is marked
-    // transient for its owner, and window managers go by that mark: they stack
-    // it above the owner even when that is full screen, and give it the focus
-    // that a full-screen window would otherwise keep from a new window.
-    const Qt::WindowType type = formStyle_ == fsStayOnTop ? Qt::Dialog : Qt::Window;
-    flags = (flags & ~Qt::WindowType_Mask) | type;
-    flags.setFlag(Qt::WindowStaysOnTopHint, formStyle_ == fsStayOnTop);
-    // Without the customize hint the window manager adds the buttons it likes.
-    const bool allIcons = borderIcons_ == (biSystemMenu | biMinimize | biMaximize);
-    flags.setFlag(Qt::CustomizeWindowHint, !allIcons);
-    flags.setFlag(Qt::WindowTitleHint, !allIcons);
-    flags.setFlag(Qt::WindowSystemMenuHint, (borderIcons_ & biSystemMenu) != 0);
-    flags.setFlag(Qt::WindowCloseButtonHint, (borderIcons_ & biSystemMenu) != 0);
-    flags.setFlag(Qt::WindowMinimizeButtonHint, (borderIcons_ & biMinimize) != 0);
-    flags.setFlag(Qt::WindowMaximizeButtonHint, (borderIcons_ & biMaximize) != 0);
-    if (flags == w.windowFlags()) return;
-    w.setWindowFlags(flags);
-    // New flags may give the form a new native window, which must carry the class too.
-    if (!windowClassName_.empty()) SetNativeWindowClass(w, windowClassName_.c_str());
-}
-
 void TForm::SetPixelsPerInch(int32_t designPixelsPerInch) {
     designPixelsPerInch_ = designPixelsPerInch;
 }
@@ -168,87 +26,4 @@ void TForm::SetPixelsPerInch(int32_t designPixelsPerInch) {
 int32_t TForm::ScaleToScreen(int32_t designLength) const {
     if (designPixelsPerInch_ <= 0) return designLength;
     return ScaleLength(designLength, ScreenPixelsPerInch(), designPixelsPerInch_);
-}
-
-void TForm::SetPosition(int32_t left, int32_t top) { d->window.move(left, top); }
-
-void TForm::SetClientSize(int32_t width, int32_t height) {
-    d->window.resize(ScaleToScreen(width), ScaleToScreen(height));
-}
-
-void TForm::SetFont(const std::string& name, int32_t pixelHeight) {
-    d->window.setFont(FontOf(name, ScaleToScreen(pixelHeight)));
-}
-
-void TForm::SetColor(TColor colour) {
-    color_ = colour;
-    QPalette palette = d->window.palette();
-    palette.setColor(QPalette::Window, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-    d->window.setPalette(palette);
-}
-
-void TForm::SetVisible(bool visible) {
-    if (visible) {
-        Show();
-        return;
-    }
-    const bool wasActive = d->window.isActiveWindow();
-    d->window.hide();
-    UpdateInputHold();
-    // Without a window manager no one else hands the keyboard on, and it would go
-    // to no window of the program at all.
-    TForm* main = Application ? Application->MainForm() : nullptr;
-    if (wasActive && main && main != this && main->Visible()) main->SetFocus();
-}
-
-bool TForm::Visible() const { return d->window.isVisible(); }
-
-void TForm::Show() {
-    // A stay-on-top form belongs to the main form, as a dialog to its window.
-    TForm* main = Application ? Application->MainForm() : nullptr;
-    if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
-        d->window.windowHandle()->setTransientParent(WidgetOf(*main).windowHandle());
-    d->window.NotePointerSeen();
-    ApplyWindowState();
-    d->window.raise();
-    d->window.activateWindow();
-    UpdateInputHold();
-}
-
-void TForm::ApplyWindowState() {
-    QWidget& w = d->window;
-    switch (windowState_) {
-        case wsMinimized: w.showMinimized(); break;
-        case wsMaximized:
-            if (borderStyle_ == bsNone) {
-                // Frameless, the primary screen's geometry, then full screen: the one
-                // combination that covers the whole screen and takes the keyboard
-                // both with and without a window manager.
-                w.setWindowFlag(Qt::FramelessWindowHint, true);
-                w.setGeometry(QGuiApplication::primaryScreen()->geometry());
-                w.showFullScreen();
-            } else {
-                w.showMaximized();
-            }
-            break;
-        case wsNormal: w.show(); break;
-    }
-}
-
-void TForm::ReportMouseMoveAt(int32_t screenX, int32_t screenY) {
-    if (!OnMouseMove) return;
-    const QPoint p = d->window.mapFromGlobal(QPoint(screenX, screenY));
-    OnMouseMove(this, 0, p.x(), p.y());
-}
-
-void TForm::Close() { d->window.close(); }
-
-void TForm::SetFocus() {
-    d->window.raise();
-    d->window.activateWindow();
-}
-
-void TForm::SetWindowClassName(const char* className) {
-    windowClassName_ = className;
-    SetNativeWindowClass(d->window, className);
 }

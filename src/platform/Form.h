@@ -87,6 +87,8 @@ class TForm : public TComponent {
     void SetWindowClassName(const char* className);
 
   private:
+    // Each platform layer defines these: showing the window in its state, and
+    // giving it the flags of its style and caption buttons.
     void ApplyWindowState();
     void ApplyWindowFlags();
 

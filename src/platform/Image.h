@@ -54,9 +54,21 @@ class TImage : public TComponent {
     void NoteChanged(const TRect& rect);
     void NoteSolid(const TRect& rect, uint32_t pixel);
     void NoteFilled(uint32_t pixel);
+
+    // Each platform layer defines these: waiting until the screen has read the
+    // surface, (re)attaching the canvas to the surface, arranging a flush once the
+    // running handler has returned, and sending the pending changes.
     void WaitUntilServerRead();
     void AttachCanvas();
     void QueueFlush();
+    void Present();
+
+    // What changed since the last flush; a hidden image collects nothing.
+    DamageTracker pending_;
+    bool flushQueued_ = false;
+    bool visible_ = true;
+    int64_t pixelsSent_ = 0;
+    int64_t rectsSent_ = 0;
 
     struct Impl;
     std::unique_ptr<Impl> d;

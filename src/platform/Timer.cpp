@@ -1,20 +1,6 @@
+// The timer's settings, the same on every platform: each change starts the
+// platform's timer anew, or stops it.
 #include "Timer.h"
-
-#include <QTimer>
-
-struct TTimer::Impl {
-    QTimer timer;
-};
-
-TTimer::TTimer(TComponent* owner) : TComponent(owner), d(std::make_unique<Impl>()) {
-    d->timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&d->timer, &QTimer::timeout, [this] {
-        if (OnTimer) OnTimer(this);
-    });
-    Restart();
-}
-
-TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool enabled) {
     enabled_ = enabled;
@@ -24,11 +10,4 @@ void TTimer::SetEnabled(bool enabled) {
 void TTimer::SetInterval(int32_t milliseconds) {
     interval_ = milliseconds;
     Restart();
-}
-
-void TTimer::Restart() {
-    if (enabled_ && interval_ > 0)
-        d->timer.start(interval_);
-    else
-        d->timer.stop();
 }

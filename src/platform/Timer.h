@@ -21,6 +21,8 @@ class TTimer : public TComponent {
     std::function<void(TObject* sender)> OnTimer;
 
   private:
+    // Starts the platform's timer with the settings, or stops it; each platform
+    // layer defines it.
     void Restart();
 
     struct Impl;

@@ -15,8 +15,6 @@
 #include "Win32Window.h"
 #include "Xpm.h"
 
-TApplication* Application = nullptr;
-
 namespace {
 
 HICON programIcon = nullptr;
@@ -69,13 +67,6 @@ HICON ProgramIcon() { return programIcon; }
 
 struct TApplication::Gui {};
 
-TApplication::TApplication(int argc, char** argv)
-    : TComponent(nullptr),
-      programName_(argc > 0 ? argv[0] : nullptr),
-      arguments_(argv, argv + argc) {
-    Application = this;
-}
-
 TApplication::~TApplication() {
     // Forms and their windows go before the application.
     DestroyComponents();
@@ -97,13 +88,7 @@ void TApplication::SetIcon(const char* const* xpm) {
     if (!programIcon) programIcon = IconFromXpm(xpm);
 }
 
-void TApplication::Adopt(TForm* form) {
-    if (!mainForm_) mainForm_ = form;
-}
-
-void TApplication::Run() {
-    if (!mainForm_) return;
-    mainForm_->Show();
+void TApplication::RunEventLoop() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0)
         Dispatch(message);

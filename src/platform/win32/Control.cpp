@@ -1,4 +1,4 @@
-// Controls placed in a form's layout units, and the tab order: the keyboard's
+// A control's window placed by the system, and the tab order: the keyboard's
 // navigation follows the order of the parent's child windows, so each parent's
 // children are restacked by their tab order.
 #include "Control.h"
@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "Form.h"
-#include "GroupBox.h"
 #include "Win32Window.h"
 
 namespace {
@@ -29,12 +27,6 @@ void ApplyTabOrder(HWND parent) {
 
 }  // namespace
 
-TControlParent::TControlParent(TForm* form)
-    : owner_(form), container_(&form->Window()), form_(form) {}
-
-TControlParent::TControlParent(TGroupBox* groupBox)
-    : owner_(groupBox), container_(&groupBox->Window()), form_(groupBox->Form()) {}
-
 TControl::TControl(const TControlParent& parent, NativeWindow* window)
     : TComponent(parent.Owner()), form_(parent.Form()), window_(window) {
     window_->tabOrder = tabOrder_;
@@ -46,17 +38,8 @@ TControl::~TControl() {
     delete window_;
 }
 
-void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
-    left_ = left;
-    top_ = top;
-    width_ = width;
-    height_ = height;
-    // The edges are scaled rather than the sizes, so that controls that touch in
-    // the layout still touch on the screen.
-    const int32_t x = form_->ScaleToScreen(left);
-    const int32_t y = form_->ScaleToScreen(top);
-    SetWindowPos(window_->Handle(), nullptr, x, y, form_->ScaleToScreen(left + width) - x,
-                 form_->ScaleToScreen(top + height) - y, SWP_NOZORDER | SWP_NOACTIVATE);
+void TControl::PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
+    SetWindowPos(window_->Handle(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TControl::SetTabOrder(int32_t order) {

@@ -8,7 +8,6 @@
 
 #include "Application.h"
 #include "Fonts.h"
-#include "ScreenResolution.h"
 #include "Win32Window.h"
 
 namespace {
@@ -226,23 +225,8 @@ void TForm::SetCaption(const std::string& caption) {
     SetWindowTextUtf8(d->window.Handle(), caption);
 }
 
-void TForm::SetWindowState(TWindowState state) {
-    windowState_ = state;
-    if (Visible()) ApplyWindowState();
-}
-
 void TForm::SetBorderStyle(TBorderStyle style) {
     borderStyle_ = style;
-    ApplyWindowFlags();
-}
-
-void TForm::SetFormStyle(TFormStyle style) {
-    formStyle_ = style;
-    ApplyWindowFlags();
-}
-
-void TForm::SetBorderIcons(TBorderIcons icons) {
-    borderIcons_ = icons;
     ApplyWindowFlags();
 }
 
@@ -255,15 +239,6 @@ void TForm::ApplyWindowFlags() {
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     // The frame changed: the client area keeps its size.
     if (d->window.clientSize) d->window.ApplyClientSize();
-}
-
-void TForm::SetPixelsPerInch(int32_t designPixelsPerInch) {
-    designPixelsPerInch_ = designPixelsPerInch;
-}
-
-int32_t TForm::ScaleToScreen(int32_t designLength) const {
-    if (designPixelsPerInch_ <= 0) return designLength;
-    return ScaleLength(designLength, ScreenPixelsPerInch(), designPixelsPerInch_);
 }
 
 void TForm::SetPosition(int32_t left, int32_t top) {

@@ -152,15 +152,10 @@ struct TImage::Impl {
     Impl(TImage& self, HWND parent) : canvas(self), window(self, canvas, parent) {}
     TCanvas canvas;
     ImageWindow window;
-    DamageTracker pending;
-    bool flushQueued = false;
-    int64_t pixelsSent = 0;
-    int64_t rectsSent = 0;
     int32_t left = 0;
     int32_t top = 0;
     int32_t width = 0;
     int32_t height = 0;
-    bool visible = true;
 
     void Place() {
         SetWindowPos(window.Handle(), nullptr, left, top, width, height,
@@ -196,17 +191,14 @@ int32_t TImage::Width() const { return d->width; }
 int32_t TImage::Height() const { return d->height; }
 
 void TImage::SetVisible(bool visible) {
-    d->visible = visible;
+    visible_ = visible;
     ShowWindow(d->window.Handle(), visible ? SW_SHOWNA : SW_HIDE);
 }
-
-bool TImage::Visible() const { return d->visible; }
 
 TCanvas& TImage::Canvas() {
     if (!d->window.bits && d->width > 0 && d->height > 0) {
         d->window.MakeSurface(d->width, d->height);
-        d->canvas.Attach(d->window.bits, d->width, d->height, d->width);
-        d->pending.SetBounds({0, 0, d->width, d->height});
+        AttachCanvas();
     }
     return d->canvas;
 }
@@ -214,7 +206,7 @@ TCanvas& TImage::Canvas() {
 void TImage::SetSurfaceSize(int32_t width, int32_t height) {
     d->window.FreeSurface();
     d->canvas.Attach(nullptr, 0, 0, 0);
-    d->pending.Clear();
+    pending_.Clear();
     SetWidth(width);
     SetHeight(height);
 }
@@ -226,46 +218,22 @@ void TImage::LoadPicture(const char* const* xpm) {
     d->Place();
     d->window.MakeSurface(d->width, d->height);
     if (d->window.bits) std::copy(picture.pixels.begin(), picture.pixels.end(), d->window.bits);
+    AttachCanvas();
+}
+
+void TImage::AttachCanvas() {
     d->canvas.Attach(d->window.bits, d->width, d->height, d->width);
-    d->pending.SetBounds({0, 0, d->width, d->height});
-}
-
-const DamageTracker& TImage::PendingChanges() const { return d->pending; }
-int64_t TImage::PixelsSent() const { return d->pixelsSent; }
-int64_t TImage::RectsSent() const { return d->rectsSent; }
-
-void TImage::NoteChanged(const TRect& rect) {
-    if (!d->visible) return;
-    d->pending.Add(rect);
-    QueueFlush();
-}
-
-void TImage::NoteSolid(const TRect& rect, uint32_t pixel) {
-    if (!d->visible) return;
-    d->pending.AddSolid(rect, pixel);
-    QueueFlush();
+    pending_.SetBounds({0, 0, d->width, d->height});
 }
 
 // The screen copies from the surface while the program waits in BitBlt: it never
 // reads the surface later.
 void TImage::WaitUntilServerRead() {}
 
-void TImage::NoteFilled(uint32_t pixel) {
-    if (!d->visible) return;
-    d->pending.AddFill(pixel);
-    QueueFlush();
-}
-
 void TImage::QueueFlush() {
-    if (d->flushQueued || !d->window.Handle()) return;
-    d->flushQueued = true;
+    if (flushQueued_ || !d->window.Handle()) return;
+    flushQueued_ = true;
     PostMessageW(d->window.Handle(), kFlushMessage, 0, 0);
 }
 
-void TImage::FlushChanges() {
-    d->flushQueued = false;
-    d->window.Present(d->pending);
-    d->pixelsSent += d->pending.Pixels();
-    d->rectsSent += static_cast<int64_t>(d->pending.Rects().size() + d->pending.Solids().size());
-    d->pending.Clear();
-}
+void TImage::Present() { d->window.Present(pending_); }

@@ -32,16 +32,6 @@ TTimer::~TTimer() {
     Restart();
 }
 
-void TTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    Restart();
-}
-
-void TTimer::SetInterval(int32_t milliseconds) {
-    interval_ = milliseconds;
-    Restart();
-}
-
 void TTimer::Restart() {
     if (d->id) {
         KillTimer(nullptr, d->id);
