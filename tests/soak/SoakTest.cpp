@@ -5,11 +5,12 @@
 // round of settings.
 //
 // The number of ticks comes from ZENUVA_SOAK_TICKS (44000 when unset: two rounds
-// of every setting, about 3 s in build/test and 40 s in build/asan on a 2-core
-// machine). The long run, under AddressSanitizer and UndefinedBehaviorSanitizer:
-//   ZENUVA_SOAK_TICKS=10000000 build/asan/tests/soak/soak_test
-// costs about 0.8 ms of CPU a tick there, over 2 hours for 10 million ticks;
-// build/test/tests/soak/soak_test does them in about 12 minutes.
+// of every setting, about 5 s in build/test and 40 s in build/asan on a 2-core
+// machine). The long run, under AddressSanitizer and UndefinedBehaviorSanitizer,
+// e.g.
+//   ZENUVA_SOAK_TICKS=1400000 build/asan/tests/soak/soak_test
+// costs about 1 ms of CPU a tick there (BENCHMARKS.md has a measured run), so
+// 10 million ticks take over 2.5 hours of a core.
 #include <malloc.h>
 #include <unistd.h>
 
