@@ -1,5 +1,7 @@
 #include "DamageTracker.h"
 
+#include <algorithm>
+
 void DamageTracker::SetBounds(TRect bounds) {
     bounds_ = bounds;
     Clear();
@@ -33,6 +35,23 @@ void DamageTracker::Add(const TRect& r) {
     rects_.push_back(clipped);
 }
 
+namespace {
+
+// Whether a and b, of one width and one above the other (or of one height and
+// side by side), leave between them only pixels that lie inside `between`.
+bool GapLiesInside(const TRect& a, const TRect& b, const TRect& between) {
+    TRect gap;
+    if (a.Left == b.Left && a.Right == b.Right)
+        gap = {a.Left, std::min(a.Bottom, b.Bottom), a.Right, std::max(a.Top, b.Top)};
+    else if (a.Top == b.Top && a.Bottom == b.Bottom)
+        gap = {std::min(a.Right, b.Right), a.Top, std::max(a.Left, b.Left), a.Bottom};
+    else
+        return false;
+    return gap.IsEmpty() || gap.Intersected(between) == gap;
+}
+
+}  // namespace
+
 void DamageTracker::AddSolid(const TRect& r, uint32_t pixel) {
     const TRect clipped = r.Intersected(bounds_);
     if (clipped.IsEmpty()) return;
@@ -44,6 +63,17 @@ void DamageTracker::AddSolid(const TRect& r, uint32_t pixel) {
         if (last.Pixel == pixel && joined.Area() == last.Rect.Area() + clipped.Area()) {
             last.Rect = joined;
             return;
+        }
+        // A plus-shaped dot's bottom pixel joins its top one across the middle
+        // row: two rectangles a dot instead of three. The join is filled before
+        // the row, which is all that stands between them and sets the same value,
+        // and the row covers the pixels the join adds, so the screen ends the same.
+        if (solids_.size() >= 2 && last.Pixel == pixel) {
+            SolidRect& before = solids_[solids_.size() - 2];
+            if (before.Pixel == pixel && GapLiesInside(before.Rect, clipped, last.Rect)) {
+                before.Rect = before.Rect.United(clipped);
+                return;
+            }
         }
     }
     if (solids_.size() >= kMaxSolids) {

@@ -24,8 +24,9 @@ class DamageTracker {
     // beyond it the whole bounding box is sent instead. A small rectangle costs
     // the X server far less than the pixels of a bounding box around scattered dots.
     static constexpr size_t kMaxRects = 2048;
-    // Room for three firefly drawings of 500 dots, three rectangles a dot, with the
-    // erased boxes of the swimmers; beyond it the solid areas are copied instead.
+    // Room for three firefly drawings of 500 dots, up to three rectangles a dot,
+    // with the erased boxes of the swimmers; beyond it the solid areas are copied
+    // instead.
     static constexpr size_t kMaxSolids = 4608;
     // Two rectangles merge when their union wastes at most this many pixels.
     static constexpr int64_t kMergeSlack = 64;

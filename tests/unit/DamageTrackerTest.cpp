@@ -1,6 +1,10 @@
 // Merging the changed areas of a surface into a few rectangles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
 #include "DamageTracker.h"
 
 namespace {
@@ -44,16 +48,52 @@ TEST(DamageTrackerTest, AWholeFillSwallowsEverythingBeforeButNotAfter) {
 }
 
 // A plus-shaped dot set pixel by pixel in one colour: its row becomes one
-// rectangle, the pixels above and below stay apart, and nothing outside the plus
-// is ever part of a fill.
-TEST(DamageTrackerTest, ADotOfOneColourIsThreeSolidRectangles) {
+// rectangle, and its top and bottom pixels one column across the row, which the
+// row covers; nothing outside the plus is ever part of a fill.
+TEST(DamageTrackerTest, ADotOfOneColourIsTwoSolidRectangles) {
     DamageTracker t({0, 0, 100, 100});
     for (auto [x, y] : {std::pair{10, 9}, {9, 10}, {10, 10}, {11, 10}, {10, 11}})
         t.AddSolid({x, y, x + 1, y + 1}, 7);
-    EXPECT_EQ(t.Solids(), (std::vector<SolidRect>{
-                              {{10, 9, 11, 10}, 7}, {{9, 10, 12, 11}, 7}, {{10, 11, 11, 12}, 7}}));
+    EXPECT_EQ(t.Solids(), (std::vector<SolidRect>{{{10, 9, 11, 12}, 7}, {{9, 10, 12, 11}, 7}}));
     EXPECT_TRUE(t.Rects().empty());
-    EXPECT_EQ(t.Pixels(), 5);
+    EXPECT_EQ(t.Pixels(), 6) << "the middle pixel is filled twice";
+}
+
+// Whatever the order and values of the pixels set, filling the solid areas in
+// their order paints exactly what was set: every merge keeps the screen's result.
+TEST(DamageTrackerTest, FillingTheSolidAreasInOrderPaintsWhatWasSet) {
+    constexpr int kSide = 7;
+    constexpr uint32_t kUnset = 99;
+    std::srand(1);
+    for (int round = 0; round < 2000; ++round) {
+        DamageTracker t({0, 0, kSide, kSide});
+        std::vector<uint32_t> set(kSide * kSide, kUnset);
+        const int count = 1 + std::rand() % 12;
+        for (int i = 0; i < count; ++i) {
+            // Dots of one colour, often plus-shaped, often beside the last one.
+            const uint32_t value = static_cast<uint32_t>(std::rand() % 2);
+            const int x = std::rand() % kSide, y = std::rand() % kSide;
+            const bool plus = std::rand() % 2 == 0;
+            const std::vector<std::pair<int, int>> dot =
+                plus ? std::vector<std::pair<int, int>>{{x, y - 1},
+                                                        {x - 1, y},
+                                                        {x, y},
+                                                        {x + 1, y},
+                                                        {x, y + 1}}
+                     : std::vector<std::pair<int, int>>{{x, y}};
+            for (auto [px, py] : dot) {
+                if (px < 0 || py < 0 || px >= kSide || py >= kSide) continue;
+                t.AddSolid({px, py, px + 1, py + 1}, value);
+                set[py * kSide + px] = value;
+            }
+        }
+        std::vector<uint32_t> painted(kSide * kSide, kUnset);
+        for (const SolidRect& s : t.Solids())
+            for (int32_t y = s.Rect.Top; y < s.Rect.Bottom; ++y)
+                for (int32_t x = s.Rect.Left; x < s.Rect.Right; ++x)
+                    painted[y * kSide + x] = s.Pixel;
+        ASSERT_EQ(painted, set) << "round " << round;
+    }
 }
 
 TEST(DamageTrackerTest, SolidAreasKeepTheirOrderAndOnlyEqualValuesMerge) {
