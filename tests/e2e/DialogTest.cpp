@@ -303,9 +303,7 @@ TEST_F(DialogTest, ClosingTheDialogShowsTheSceneWhereItWas) {
     ChildProcess& saver = StartSaver(StillSceneSettings());
     ASSERT_TRUE(saverWindow_);
     const Image still = FirstPicture();
-    Image shot;
-    ASSERT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
-        << "first picture: " << DescribeDifferences(shot, still);
+    ASSERT_NO_FATAL_FAILURE(ExpectScreen(still, "first-picture"));
 
     ASSERT_NO_FATAL_FAILURE(OpenDialog());
     const auto dialogArea = [&](const Image& screen) {
@@ -315,9 +313,7 @@ TEST_F(DialogTest, ClosingTheDialogShowsTheSceneWhereItWas) {
         << "the dialog never showed over the scene";
     ASSERT_NO_FATAL_FAILURE(CloseDialog());
 
-    EXPECT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
-        << "after the dialog closed: " << DescribeDifferences(shot, still) << "\nscreen saved as "
-        << SaveArtifact(shot, "after-dialog");
+    ExpectScreen(still, "after-dialog");
 
     TapKey(X(), XK_Escape);
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));

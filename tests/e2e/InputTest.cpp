@@ -147,13 +147,11 @@ TEST_P(ClickTest, ChangesNothing) {
     ChildProcess& saver = StartSaver(StillSceneSettings());
     ASSERT_TRUE(saverWindow_);
     const Image still = FirstPicture();
-    Image shot;
-    ASSERT_TRUE(WaitUntil([&] { return (shot = TakeScreenshot(X())) == still; }))
-        << "first picture: " << DescribeDifferences(shot, still);
+    ASSERT_NO_FATAL_FAILURE(ExpectScreen(still, "first-picture"));
 
     ClickButton(X(), button);
     EXPECT_TRUE(StillRunning(saver, "a click with button " + std::to_string(button)));
-    shot = TakeScreenshot(X());
+    const Image shot = TakeScreenshot(X());
     EXPECT_EQ(DescribeDifferences(shot, still), "")
         << "after the click; screen saved as " << SaveArtifact(shot, "after-click");
 

@@ -97,13 +97,6 @@ class SceneTest : public SaverE2eTest {
     }
 
     // Waits until the whole screen shows exactly the picture.
-    void ExpectScreen(const Image& expected, const std::string& label) {
-        Image shot;
-        if (WaitUntil([&] { return (shot = TakeScreenshot(X())) == expected; })) return;
-        ADD_FAILURE() << label << " never shown: " << DescribeDifferences(shot, expected)
-                      << "\nscreen saved as " << SaveArtifact(shot, label);
-    }
-
     Box StartBox() const {
         const int x = Screen().width / 5, y = Screen().height / 5;
         return {x, y, x + kSpriteWidth, y + kSpriteHeight};

@@ -56,36 +56,38 @@ class WindowManagerTest : public SaverE2eTest {
         return shot.pixels.empty() ? 0 : double(lit) / double(shot.pixels.size());
     }
 
-    void CheckDialogIsAboveTheSaver() {
-        ChildProcess& saver = Launcher().Start({"/s"});
-        ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
+    // Starts the saver and, once it covers the screen and hides the pointer, opens
+    // its dialog with Alt: the dialog's window in dialog_.
+    void StartSaverAndOpenDialog(ChildProcess*& saver) {
+        saver = &Launcher().Start({"/s"});
+        ASSERT_TRUE(WaitForFullScreenWindowOf(*saver));
         ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
         TapKey(X(), XK_Alt_L);
-        const auto dialog = WaitForViewableWindowOfClass(X(), kDialogClass);
-        ASSERT_TRUE(dialog);
-        const Window frame = TopLevelOf(X(), dialog->id);
+        dialog_ = WaitForViewableWindowOfClass(X(), kDialogClass);
+        ASSERT_TRUE(dialog_) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
+    }
+
+    void CheckDialogIsAboveTheSaver() {
+        ChildProcess* saver = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartSaverAndOpenDialog(saver));
+        const Window frame = TopLevelOf(X(), dialog_->id);
         EXPECT_TRUE(WaitUntil([&] { return TopmostWindow(X()) == frame; }))
             << "the dialog is not above the saver; windows:\n"
             << Describe(ListViewableWindows(X()));
-        EXPECT_EQ(saver.Stop(SIGTERM, kDefaultWait), (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
+        EXPECT_EQ(saver->Stop(SIGTERM, kDefaultWait),
+                  (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
     }
 
     void CheckDialogOpensInPlaceAndClosesLikeAlt() {
-        ChildProcess& saver = Launcher().Start({"/s"});
-        const auto saverWindow = WaitForFullScreenWindowOf(saver);
-        ASSERT_TRUE(saverWindow);
-        ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
-
-        TapKey(X(), XK_Alt_L);
-        const auto dialog = WaitForViewableWindowOfClass(X(), kDialogClass);
-        ASSERT_TRUE(dialog) << "no dialog after Alt; windows:\n" << Describe(ListWindows(X()));
-        const Window frame = TopLevelOf(X(), dialog->id);
+        ChildProcess* saver = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartSaverAndOpenDialog(saver));
+        const Window frame = TopLevelOf(X(), dialog_->id);
         XWindowAttributes placed;
         ASSERT_TRUE(XGetWindowAttributes(X().Get(), frame, &placed));
         EXPECT_EQ(placed.x, kDialogLeft);
         EXPECT_EQ(placed.y, kDialogTop);
 
-        RequestClose(X(), dialog->id);
+        RequestClose(X(), dialog_->id);
         EXPECT_TRUE(WaitUntil([&] {
             const auto windows = FindWindowsOfClass(X(), kDialogClass);
             return !windows.empty() && !windows.front().viewable;
@@ -93,26 +95,24 @@ class WindowManagerTest : public SaverE2eTest {
         EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }))
             << "the pointer stays shown after the close request";
         TapKey(X(), XK_a);
-        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        EXPECT_EQ(saver->WaitForExit(kDefaultWait), ExitStatus::Code(0));
     }
 
     // The saver keeps drawing full screen below the dialog: the dialog's place on
     // the screen shows its face and controls, not the saver's black.
     void CheckDialogShowsItsControls() {
-        ChildProcess& saver = Launcher().Start({"/s"});
-        ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
-        ASSERT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }));
-        TapKey(X(), XK_Alt_L);
-        const auto dialog = WaitForViewableWindowOfClass(X(), kDialogClass);
-        ASSERT_TRUE(dialog);
+        ChildProcess* saver = nullptr;
+        ASSERT_NO_FATAL_FAILURE(StartSaverAndOpenDialog(saver));
+        const WindowInfo& dialog = *dialog_;
         const ScreenSize screen = Screen();
-        ASSERT_TRUE(dialog->x >= 0 && dialog->y >= 0 && dialog->x + dialog->width <= screen.width &&
-                    dialog->y + dialog->height <= screen.height)
-            << "the dialog runs off the screen: " << *dialog;
-        EXPECT_TRUE(WaitUntil([&] { return LitShareOf(*dialog) > kLeastLitShare; }))
+        ASSERT_TRUE(dialog.x >= 0 && dialog.y >= 0 && dialog.x + dialog.width <= screen.width &&
+                    dialog.y + dialog.height <= screen.height)
+            << "the dialog runs off the screen: " << dialog;
+        EXPECT_TRUE(WaitUntil([&] { return LitShareOf(dialog) > kLeastLitShare; }))
             << "the dialog shows black on the screen: "
             << SaveArtifact(TakeScreenshot(X()), "screen");
-        EXPECT_EQ(saver.Stop(SIGTERM, kDefaultWait), (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
+        EXPECT_EQ(saver->Stop(SIGTERM, kDefaultWait),
+                  (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
     }
 
   private:

@@ -125,3 +125,10 @@ std::string SaverE2eTest::SaveArtifact(const Image& image, const std::string& la
     const std::string path = (folder / (name + ".ppm")).string();
     return image.WritePpm(path) ? path : "(could not write " + path + ")";
 }
+
+void SaverE2eTest::ExpectScreen(const Image& expected, const std::string& label) const {
+    Image shot;
+    if (WaitUntil([&] { return (shot = TakeScreenshot(X())) == expected; })) return;
+    ADD_FAILURE() << label << " never shown: " << DescribeDifferences(shot, expected)
+                  << "\nscreen saved as " << SaveArtifact(shot, label);
+}

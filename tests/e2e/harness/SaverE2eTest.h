@@ -77,6 +77,9 @@ class SaverE2eTest : public ::testing::Test {
     // Writes the screen to <build>/tests/e2e/artifacts/<suite>.<test>.<label>.ppm and
     // returns the path, for a failure message.
     std::string SaveArtifact(const Image& image, const std::string& label) const;
+    // Waits until the whole screen shows the picture; else adds a failure with the
+    // differences of the last screenshot, saved under the label.
+    void ExpectScreen(const Image& expected, const std::string& label) const;
 
     std::optional<WindowInfo> saverWindow_;
     std::optional<WindowInfo> dialog_;
