@@ -20,32 +20,10 @@ namespace {
 
 class StartupTest : public SaverE2eTest {
   protected:
-    // Waits for the saver's full-screen window and its first picture, and checks
-    // the whole screen: black, but for swimmer 0 with its wings raised at a fifth
-    // of the screen's width and height. The fireflies and the first move come
-    // some hundred milliseconds after the first paint, so the picture is judged
-    // on the first screenshot in which the swimmer is there.
+    // Waits for the saver's full-screen window and its first picture.
     void ExpectFirstPicture(ChildProcess& saver) {
         ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
-        const Image raised = LoadSprite("raised");
-        const int left = Screen().width / 5, top = Screen().height / 5;
-        Image shot;
-        const bool swimmerShown = WaitUntil([&] {
-            shot = TakeScreenshot(X());
-            return shot.Crop(left, top, raised.width, raised.height) == raised;
-        });
-        if (!swimmerShown) {
-            ADD_FAILURE() << "swimmer 0 never showed its raised wings at (" << left << "," << top
-                          << "); its box, in box coordinates: "
-                          << DescribeDifferences(shot.Crop(left, top, raised.width, raised.height),
-                                                 raised)
-                          << "\nscreen saved as " << SaveArtifact(shot, "first-picture");
-            return;
-        }
-        const Image expected = FirstPicture();
-        const std::string differences = DescribeDifferences(shot, expected);
-        EXPECT_TRUE(differences.empty()) << "first picture: " << differences << "\nscreen saved as "
-                                         << SaveArtifact(shot, "first-picture");
+        ExpectFirstPictureShown();
     }
 
     // A running saver: its first picture and a hidden pointer; then a key press
@@ -192,7 +170,8 @@ class ScalingTest : public StartupTest, public ::testing::WithParamInterface<Sca
         const ScalingCase& c = GetParam();
         std::optional<RootResources> resources;
         if (c.doubleXftDpi) resources.emplace(X(), "Xft.dpi:\t192\n");
-        ExpectRunsUntilKeyPress(Launcher().Start({"/s"}, {.environment = c.environment, .commandPrefix = {}}));
+        ExpectRunsUntilKeyPress(
+            Launcher().Start({"/s"}, {.environment = c.environment, .commandPrefix = {}}));
     }
 };
 

@@ -83,21 +83,7 @@ class WineTest : public SaverE2eTest {
             ADD_FAILURE() << "no full-screen window; windows:\n" << Describe(ListWindows(X()));
             return saver;
         }
-        const Image raised = LoadSprite("raised");
-        const int left = Screen().width / 5, top = Screen().height / 5;
-        Image shot;
-        const bool swimmerShown = WaitUntil([&] {
-            shot = TakeScreenshot(X());
-            return shot.Crop(left, top, raised.width, raised.height) == raised;
-        });
-        EXPECT_TRUE(swimmerShown) << "swimmer 0 never showed at (" << left << "," << top
-                                  << "); screen saved as " << SaveArtifact(shot, "first-picture");
-        if (swimmerShown) {
-            const std::string differences = DescribeDifferences(shot, FirstPicture());
-            EXPECT_TRUE(differences.empty())
-                << "first picture: " << differences << "\nscreen saved as "
-                << SaveArtifact(shot, "first-picture");
-        }
+        ExpectFirstPictureShown();
         EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
         return saver;
     }

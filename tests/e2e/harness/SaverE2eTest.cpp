@@ -126,6 +126,27 @@ std::string SaverE2eTest::SaveArtifact(const Image& image, const std::string& la
     return image.WritePpm(path) ? path : "(could not write " + path + ")";
 }
 
+void SaverE2eTest::ExpectFirstPictureShown() const {
+    const Image raised = LoadSprite("raised");
+    const int left = Screen().width / 5, top = Screen().height / 5;
+    Image shot;
+    const bool swimmerShown = WaitUntil([&] {
+        shot = TakeScreenshot(X());
+        return shot.Crop(left, top, raised.width, raised.height) == raised;
+    });
+    if (!swimmerShown) {
+        ADD_FAILURE() << "swimmer 0 never showed its raised wings at (" << left << "," << top
+                      << "); its box, in box coordinates: "
+                      << DescribeDifferences(shot.Crop(left, top, raised.width, raised.height),
+                                             raised)
+                      << "\nscreen saved as " << SaveArtifact(shot, "first-picture");
+        return;
+    }
+    const std::string differences = DescribeDifferences(shot, FirstPicture());
+    EXPECT_TRUE(differences.empty()) << "first picture: " << differences << "\nscreen saved as "
+                                     << SaveArtifact(shot, "first-picture");
+}
+
 void SaverE2eTest::ExpectScreen(const Image& expected, const std::string& label) const {
     Image shot;
     if (WaitUntil([&] { return (shot = TakeScreenshot(X())) == expected; })) return;

@@ -65,6 +65,11 @@ class SaverE2eTest : public ::testing::Test {
     // The saver's first picture with one swimmer: its wings raised at a fifth of
     // the screen's width and height, on black.
     Image FirstPicture() const;
+    // Waits for the first screenshot in which swimmer 0 shows its raised wings at a
+    // fifth of the screen's width and height, and checks that the whole screen is
+    // then FirstPicture(). The fireflies and the first move come some hundred
+    // milliseconds after the first paint, so the first such screenshot is judged.
+    void ExpectFirstPictureShown() const;
 
     // The Windows program that a suite runs under Wine instead of the Linux one,
     // set by its SetUpTestSuite.
