@@ -1,7 +1,7 @@
 // Merging the changed areas of a surface into a few rectangles.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -64,23 +64,21 @@ TEST(DamageTrackerTest, ADotOfOneColourIsTwoSolidRectangles) {
 TEST(DamageTrackerTest, FillingTheSolidAreasInOrderPaintsWhatWasSet) {
     constexpr int kSide = 7;
     constexpr uint32_t kUnset = 99;
-    std::srand(1);
+    std::mt19937 random(20261217);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
     for (int round = 0; round < 2000; ++round) {
         DamageTracker t({0, 0, kSide, kSide});
         std::vector<uint32_t> set(kSide * kSide, kUnset);
-        const int count = 1 + std::rand() % 12;
+        const int count = 1 + below(12);
         for (int i = 0; i < count; ++i) {
-            // Dots of one colour, often plus-shaped, often beside the last one.
-            const uint32_t value = static_cast<uint32_t>(std::rand() % 2);
-            const int x = std::rand() % kSide, y = std::rand() % kSide;
-            const bool plus = std::rand() % 2 == 0;
+            // A plus-shaped dot or a single pixel, in one of two values, anywhere:
+            // on so small a surface they often touch and overlap.
+            const uint32_t value = static_cast<uint32_t>(below(2));
+            const int x = below(kSide), y = below(kSide);
+            const std::vector<std::pair<int, int>> plus = {
+                {x, y - 1}, {x - 1, y}, {x, y}, {x + 1, y}, {x, y + 1}};
             const std::vector<std::pair<int, int>> dot =
-                plus ? std::vector<std::pair<int, int>>{{x, y - 1},
-                                                        {x - 1, y},
-                                                        {x, y},
-                                                        {x + 1, y},
-                                                        {x, y + 1}}
-                     : std::vector<std::pair<int, int>>{{x, y}};
+                below(2) == 0 ? plus : std::vector<std::pair<int, int>>{{x, y}};
             for (auto [px, py] : dot) {
                 if (px < 0 || py < 0 || px >= kSide || py >= kSide) continue;
                 t.AddSolid({px, py, px + 1, py + 1}, value);
