@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "SaverE2eTest.h"
 // After the test framework: Xlib defines names it uses.
@@ -335,6 +336,21 @@ TEST_F(OpenboxTest, DialogMinimizedOrMaximizedLeavesNoTrap) {
 TEST_F(FluxboxTest, DialogMinimizedOrMaximizedLeavesNoTrap) {
     for (const DialogRequest& request : {kMinimizeByMessage, kMaximizeByMessage})
         CheckDialogRequest(request);
+}
+
+// Fluxbox honours the dialog's hints: it allows no minimize (nor a close, which the
+// dialog does not offer either), so its frame has no such button.
+TEST_F(FluxboxTest, DialogAllowsNoMinimize) {
+    ChildProcess& saver = StartFramedSaver();
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    std::vector<std::string> allowed;
+    ASSERT_TRUE(WaitUntil([&] {
+        allowed = AllowedActions(X(), dialog_->id);
+        return !allowed.empty();
+    })) << "fluxbox says nothing of the dialog's actions";
+    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"})
+        EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << action;
+    EXPECT_EQ(saver.Stop(SIGTERM, kDefaultWait), (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
 }
 
 TEST_F(OpenboxTest, DialogOpensInPlaceAndClosesLikeAlt) {
