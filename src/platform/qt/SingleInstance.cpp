@@ -4,9 +4,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "XcbReply.h"

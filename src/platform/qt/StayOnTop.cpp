@@ -12,8 +12,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <vector>
 
