@@ -89,9 +89,14 @@ class FormWindow final : public NativeWidget<QWidget> {
     // focus. Either way nothing is left minimized out of the user's reach.
     void changeEvent(QEvent* event) override {
         QWidget::changeEvent(event);
-        if (event->type() == QEvent::WindowStateChange && UnaskedState() != Qt::WindowNoState)
+        if (event->type() != QEvent::WindowStateChange) return;
+        // Answered as it came: the window manager may change the state again
+        // meanwhile (openbox minimizes a dialog with the saver, and brings the
+        // dialog back with the saver too).
+        const Qt::WindowStates unasked = UnaskedState();
+        if (unasked != Qt::WindowNoState)
             QMetaObject::invokeMethod(
-                this, [this] { AnswerUnaskedState(); }, Qt::QueuedConnection);
+                this, [this, unasked] { AnswerUnaskedState(unasked); }, Qt::QueuedConnection);
     }
     void closeEvent(QCloseEvent* event) override {
         bool canClose = true;
@@ -115,9 +120,8 @@ class FormWindow final : public NativeWidget<QWidget> {
         return unasked;
     }
 
-    void AnswerUnaskedState() {
-        const Qt::WindowStates unasked = UnaskedState();
-        if (unasked == Qt::WindowNoState) return;
+    void AnswerUnaskedState(Qt::WindowStates unasked) {
+        if (!isVisible()) return;
         // Closed straight from the minimized state: shown again first, the form
         // would take the focus that its going away must leave to the main form.
         if (unasked.testFlag(Qt::WindowMinimized) && form_.OnCloseQuery) {
