@@ -28,8 +28,7 @@ constexpr double kLeastLitShare = 0.5;
 // Wide and tall enough to hold the dialog at its place whole, so that all of it
 // can be read off the screen.
 constexpr ScreenSize kScreen{1024, 768};
-// Another program's window: white, away from the first swimmer's place. Far more
-// than this share of its pixels on the screen are white while it shows.
+// Another program's window: white, away from the first swimmer's place.
 TestWindowOptions OtherWindow() {
     TestWindowOptions options;
     options.x = 600;
@@ -40,6 +39,8 @@ TestWindowOptions OtherWindow() {
     return options;
 }
 constexpr uint32_t kWhite = 0xFFFFFF;
+// Far more than this share of that window's pixels on the screen are white while
+// it shows.
 constexpr double kMostlyWhite = 0.5;
 
 // A request of the window manager's on the open dialog, made as a program or
@@ -49,7 +50,11 @@ struct DialogRequest {
     const char* name;
     std::function<void(const XSession&, Window dialog)> make;
     const char* changedProperty;
-    bool dialogStays;  // refused; else handled as Alt is
+    // Whether the dialog may go as with Alt; else it must refuse the request and
+    // keep the focus. A minimize may end either way: openbox minimizes the saver
+    // with its dialog, and the saver coming back may bring the dialog back too
+    // before the program has seen it minimized.
+    bool mayGo;
 };
 
 // One X server and one window manager for each suite below.
@@ -150,10 +155,17 @@ class WindowManagerTest : public SaverE2eTest {
     ChildProcess& StartFramedSaver(const std::optional<SaverSettings>& settings = std::nullopt) {
         if (settings) Launcher().WriteSettings(*settings);
         ChildProcess& saver = Launcher().Start({"/s"});
+        saverWindow_.reset();
         if (!WaitForFullScreenWindowOf(saver)) return saver;
-        for (const WindowInfo& w : FindWindowsOfClass(X(), "zenuva"))
-            if (IsFullScreen(w, X()) && (!saverWindow_ || w.level < saverWindow_->level))
-                saverWindow_ = w;
+        // The window manager may still be framing it: the full-screen window of the
+        // program nearest the root, once there is one.
+        EXPECT_TRUE(WaitUntil([&] {
+            for (const WindowInfo& w : FindWindowsOfClass(X(), "zenuva"))
+                if (IsFullScreen(w, X()) && (!saverWindow_ || w.level < saverWindow_->level))
+                    saverWindow_ = w;
+            return saverWindow_.has_value();
+        })) << "no full-screen saver window; windows:\n"
+            << Describe(ListWindows(X()));
         EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
         EXPECT_TRUE(WaitUntil([&] { return SaverHasTheFocus(); }))
             << "the saver window never got the keyboard";
@@ -214,23 +226,28 @@ class WindowManagerTest : public SaverE2eTest {
         request.make(X(), dialog_->id);
         ASSERT_TRUE(WaitUntil([&] { return acted.Changed(); }))
             << "the window manager did not act on the request";
-        if (request.dialogStays) {
-            EXPECT_TRUE(WaitUntil([&] {
-                XWindowAttributes now;
-                return XGetWindowAttributes(X().Get(), frame, &now) && now.x == before.x &&
-                       now.y == before.y && now.width == before.width &&
-                       now.height == before.height && now.map_state == IsViewable &&
-                       KeyboardFocus(X()) == dialog_->id;
-            })) << "the dialog did not come back as it was, with the focus; windows:\n"
-                << Describe(ListViewableWindows(X()));
+        const auto dialogGone = [&] {
+            const auto windows = FindWindowsOfClass(X(), kDialogClass);
+            return !windows.empty() && !windows.front().viewable && PointerIsBlank(X()) &&
+                   SaverHasTheFocus();
+        };
+        const auto dialogAsBefore = [&] {
+            XWindowAttributes now;
+            return XGetWindowAttributes(X().Get(), frame, &now) && now.x == before.x &&
+                   now.y == before.y && now.width == before.width && now.height == before.height &&
+                   now.map_state == IsViewable && KeyboardFocus(X()) == dialog_->id;
+        };
+        bool gone = false;
+        EXPECT_TRUE(WaitUntil([&] {
+            gone = request.mayGo && dialogGone();
+            return gone || dialogAsBefore();
+        })) << (request.mayGo ? "the dialog neither went with the saver taking the keyboard"
+                                " back, nor came back as it was, with the focus"
+                              : "the dialog did not come back as it was, with the focus")
+            << "; the focus is on " << KeyboardFocus(X()) << "; windows:\n"
+            << Describe(ListViewableWindows(X()));
+        if (!gone) {
             ASSERT_NO_FATAL_FAILURE(CloseDialog());
-        } else {
-            EXPECT_TRUE(WaitUntil([&] {
-                const auto windows = FindWindowsOfClass(X(), kDialogClass);
-                return !windows.empty() && !windows.front().viewable && PointerIsBlank(X());
-            })) << "the dialog or the pointer stays";
-            EXPECT_TRUE(WaitUntil([&] { return SaverHasTheFocus(); }))
-                << "the saver did not get the keyboard back; it is on " << KeyboardFocus(X());
         }
         EXPECT_TRUE(WaitUntil([&] { return SaverHoldsTheInput(); })) << WhatIsHeld();
         TapKey(X(), XK_a);
@@ -318,15 +335,15 @@ TEST_F(OpenboxTest, ActivatedWindowGoesBelow) {
 constexpr FrameOffset kOpenboxMinimizeButton{-43, 10};
 
 const DialogRequest kMinimizeByMessage{"WM_CHANGE_STATE iconic", RequestMinimize, "WM_STATE",
-                                       false};
-const DialogRequest kMaximizeByMessage{"_NET_WM_STATE maximized", RequestMaximize, "_NET_WM_STATE",
                                        true};
+const DialogRequest kMaximizeByMessage{"_NET_WM_STATE maximized", RequestMaximize, "_NET_WM_STATE",
+                                       false};
 // Openbox's own minimize button on the dialog's caption bar, drawn there whatever
 // the dialog asks for.
 const DialogRequest kMinimizeButton{
     "the frame's minimize button",
     [](const XSession& x, Window dialog) { ClickFrameButton(x, dialog, kOpenboxMinimizeButton); },
-    "WM_STATE", false};
+    "WM_STATE", true};
 
 TEST_F(OpenboxTest, DialogMinimizedOrMaximizedLeavesNoTrap) {
     for (const DialogRequest& request : {kMinimizeByMessage, kMinimizeButton, kMaximizeByMessage})
