@@ -77,10 +77,10 @@ class WineTest : public SaverE2eTest {
         return left;
     }
 
-    // Starts the saver under Wine and waits for its full screen window, the hidden
-    // pointer and its first picture. Wine names the windows after the executable,
-    // not their window class, and starts more slowly than the native program.
-    ChildProcess& StartScreenSaver(const std::string& mode = "/s") {
+    // Starts the saver under Wine and waits for its full screen window and the
+    // hidden pointer. Wine names the windows after the executable, not their window
+    // class, and starts more slowly than the native program.
+    ChildProcess& StartFullScreen(const std::string& mode = "/s") {
         ChildProcess& saver = Launcher().Start({mode});
         // The prefix's first program also starts Wine's desktop process.
         saverWindow_ = WaitForWindow(
@@ -89,8 +89,14 @@ class WineTest : public SaverE2eTest {
             ADD_FAILURE() << "no full-screen window; windows:\n" << Describe(ListWindows(X()));
             return saver;
         }
-        ExpectFirstPictureShown();
         EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+        return saver;
+    }
+
+    // The same, and then the first picture of the default scene.
+    ChildProcess& StartScreenSaver(const std::string& mode = "/s") {
+        ChildProcess& saver = StartFullScreen(mode);
+        if (saverWindow_) ExpectFirstPictureShown();
         return saver;
     }
 
@@ -230,8 +236,8 @@ std::string SettingsBytes(const SaverSettings& s) {
 }
 
 // On a PC without a drive A:, 記録 saves, and the next start reads what was saved:
-// three swimmers chosen in the dialog show at the next start, the third at its
-// starting place (the scene holds still, so it stays there).
+// three swimmers chosen in the dialog show at the next start, each at its starting
+// place (the scene holds still, so they stay there).
 TEST_F(WineTest, SavedSettingsComeBackAtTheNextStart) {
     ASSERT_FALSE(fs::exists(fs::symlink_status(wine_->Prefix() / "dosdevices" / "a:")))
         << "the test prefix has a drive A:";
@@ -248,15 +254,14 @@ TEST_F(WineTest, SavedSettingsComeBackAtTheNextStart) {
         << "the settings file holds \"" << SettingsFileText() << "\"";
     CloseDialogAndEnd(first);
 
-    ChildProcess& second = StartScreenSaver();
+    ChildProcess& second = StartFullScreen();
     ASSERT_TRUE(saverWindow_);
-    const int placeX = Screen().width * 5 / 7, placeY = Screen().height * 5 / 7;
-    Image shot;
-    EXPECT_TRUE(WaitUntil([&] {
-        shot = TakeScreenshot(X());
-        return FindSwimmer(shot, {placeX, placeY, placeX + 1, placeY + 1}).has_value();
-    })) << "no third swimmer at (" << placeX << "," << placeY << "); screen saved as "
-        << SaveArtifact(shot, "third-swimmer");
+    // The second and third swimmers start on their own pictures of the three.
+    Image threeSwimmers = FirstPicture();
+    threeSwimmers.DrawSprite(LoadSprite("spread"), Screen().width / 2, Screen().height / 2);
+    threeSwimmers.DrawSprite(LoadSprite("lowered"), Screen().width * 5 / 7,
+                             Screen().height * 5 / 7);
+    ExpectScreen(threeSwimmers, "three-swimmers");
     TapKey(X(), XK_Escape);
     EXPECT_EQ(second.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
