@@ -59,7 +59,8 @@ std::string FormatSettings(const SettingsFields& fields);
 
 // Reads the settings file chosen by the drive rule into the fields; without one,
 // or when it cannot be read, the fields keep their values.
-void ReadSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query = SettingsDriveType);
+void ReadSettingsFile(const SettingsFields& fields,
+                      const DriveTypeQuery& query = SettingsDriveType);
 
 // Saves the fields to the settings file chosen by the drive rule. A write-protected
 // file is left as it is. Otherwise the new file replaces the old one whole, with the

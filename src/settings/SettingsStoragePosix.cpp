@@ -167,8 +167,7 @@ bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM
 
 // Saves over an existing regular file that this user may write: replaced whole with
 // its mode kept where the folder allows a new file, else overwritten in place.
-SaveResult SaveOverWritableFile(const std::filesystem::path& path, int fd,
-                                std::string_view bytes) {
+SaveResult SaveOverWritableFile(const std::filesystem::path& path, int fd, std::string_view bytes) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Failure(errno);
     constexpr mode_t kPermissionBits = 07777;

@@ -178,9 +178,8 @@ SaveResult SaveFileWhole(const std::filesystem::path& path, std::string_view byt
         saved = false;
         failure = GetLastError();
     }
-    if (saved &&
-        !MoveFileExW(temporary.c_str(), path.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (saved && !MoveFileExW(temporary.c_str(), path.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         saved = false;
         failure = GetLastError();
     }

@@ -31,4 +31,3 @@ ListEdit AddToProgramsList(const std::optional<std::string_view>& file, std::str
 
 // Takes every entry of Zenuva's module out of the list, enabled or not.
 ListEdit RemoveFromProgramsList(std::string_view file);
-

@@ -228,9 +228,9 @@ TEST_F(WineTest, DialogShowsItsCaptionsAndSaves) {
 // The file's bytes for these values: one a line, CR LF.
 std::string SettingsBytes(const SaverSettings& s) {
     std::string text;
-    for (const int32_t value : {s.FireflyCount, s.GlowPeriod, s.SpawnPeriod, s.SeaPeriod, s.GlowOn,
-                                s.SpawnOn, s.SeaCycleOn, s.LastSwimmer, s.MovePeriod[0],
-                                s.MovePeriod[1], s.MovePeriod[2]})
+    for (const int32_t value :
+         {s.FireflyCount, s.GlowPeriod, s.SpawnPeriod, s.SeaPeriod, s.GlowOn, s.SpawnOn,
+          s.SeaCycleOn, s.LastSwimmer, s.MovePeriod[0], s.MovePeriod[1], s.MovePeriod[2]})
         text += std::to_string(value) + "\r\n";
     return text;
 }
@@ -271,8 +271,8 @@ TEST_F(WineTest, SavedSettingsComeBackAtTheNextStart) {
 TEST_F(WineTest, SaveToAReadOnlyFileSaysWhy) {
     Launcher().WriteSettings(SaverSettings{});
     const std::string before = SettingsFileText();
-    fs::permissions(Launcher().SettingsPath(), fs::perms::owner_write | fs::perms::group_write |
-                                                   fs::perms::others_write,
+    fs::permissions(Launcher().SettingsPath(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     ChildProcess& saver = StartScreenSaver();
     ASSERT_TRUE(saverWindow_);
@@ -287,7 +287,8 @@ TEST_F(WineTest, SaveToAReadOnlyFileSaysWhy) {
         if (at == std::string::npos) return false;
         const size_t start = output.rfind('\n', at) + 1;  // npos + 1 is 0
         return output.compare(start, head.size(), head) == 0;
-    })) << "output: " << Launcher().Output();
+    })) << "output: "
+        << Launcher().Output();
     CloseDialogAndEnd(saver);
     EXPECT_EQ(SettingsFileText(), before);
 }

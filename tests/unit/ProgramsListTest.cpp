@@ -90,7 +90,7 @@ struct Case {
     const char* name;
     std::optional<std::string> before;  // none: no file
     ListAction action;
-    std::optional<std::string> after;   // none: still no file
+    std::optional<std::string> after;  // none: still no file
     int status;
     const char* firstSays;   // part of what the first run says
     const char* secondSays;  // part of what the second run says
@@ -117,10 +117,11 @@ const Case kCases[] = {
     {"disabled by the user: left disabled",
      "programs:\t\\\n  maze --root \\n\\\n-\t\t\t\tzenuva --root\t\t\t\t    \\n\\\n\n",
      ListAction::Add,
-     "programs:\t\\\n  maze --root \\n\\\n-\t\t\t\tzenuva --root\t\t\t\t    \\n\\\n\n",
-     kListDone, "stays disabled", "stays disabled"},
+     "programs:\t\\\n  maze --root \\n\\\n-\t\t\t\tzenuva --root\t\t\t\t    \\n\\\n\n", kListDone,
+     "stays disabled", "stays disabled"},
     {"two lists: not understood", "programs: maze --root\nprograms: qix --root\n", ListAction::Add,
-     "programs: maze --root\nprograms: qix --root\n", kListFailed, "more than one", "more than one"},
+     "programs: maze --root\nprograms: qix --root\n", kListFailed, "more than one",
+     "more than one"},
     {"a name without its closing quote: not understood",
      "programs:\t\\\n  \"Maze maze --root \\n\n", ListAction::Add,
      "programs:\t\\\n  \"Maze maze --root \\n\n", kListFailed, "without its pair",
@@ -131,10 +132,9 @@ const Case kCases[] = {
 
     {"added to 6.06's file and taken out: every byte as before", Written606WithZenuva(),
      ListAction::Remove, Written606(), kListDone, "taken out of the list", "not in the list"},
-    {"added to a minimal file and taken out: its line and continuation mark go",
-     kMinimalWithZenuva, ListAction::Remove,
-     "mode:\t\tone\nselected:\t0\nprograms:\tmaze --root \\n\n", kListDone, "taken out",
-     "not in the list"},
+    {"added to a minimal file and taken out: its line and continuation mark go", kMinimalWithZenuva,
+     ListAction::Remove, "mode:\t\tone\nselected:\t0\nprograms:\tmaze --root \\n\n", kListDone,
+     "taken out", "not in the list"},
     {"disabled and on the key line: both taken out",
      "programs: zenuva --root \\n\\\n  maze --root \\n\\\n- GL:\tzenuva --root \\n\\\n\n",
      ListAction::Remove, "programs: \\\n  maze --root \\n\\\n\n", kListDone, "taken out",
@@ -186,8 +186,8 @@ TEST_F(ProgramsListTest, ReadOnlyFileIsLeftAsItWas) {
     for (int run = 0; run < 2; ++run) {
         const Run result = RunCommand(ListAction::Add);
         EXPECT_EQ(result.status, kListFailed);
-        EXPECT_EQ(result.err,
-                  "cannot write " + File().string() + ": Permission denied; it is left as it was.\n");
+        EXPECT_EQ(result.err, "cannot write " + File().string() +
+                                  ": Permission denied; it is left as it was.\n");
         EXPECT_EQ(ReadBytes(File()), kMinimal);
     }
 }
