@@ -47,6 +47,11 @@ struct Line {
     size_t end;
 };
 
+// A line ending in a backslash goes on in the next line.
+bool LineContinues(std::string_view text, const Line& line) {
+    return line.end > line.begin && text[line.end - 1] == kContinuation;
+}
+
 std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     for (size_t begin = 0; begin < text.size();) {
@@ -150,9 +155,7 @@ class Parser {
     }
 
   private:
-    bool Continues(const Line& line) const {
-        return line.end > line.begin && text_[line.end - 1] == kContinuation;
-    }
+    bool Continues(const Line& line) const { return LineContinues(text_, line); }
 
     // Where the colon after the key "programs" is, when the line starts that list.
     std::optional<size_t> KeyColon(const Line& line) const {
@@ -206,10 +209,6 @@ class Parser {
 };
 
 ParsedFile Parse(std::string_view text) { return Parser(text).Parse(); }
-
-bool LineContinues(std::string_view text, const Line& line) {
-    return line.end > line.begin && text[line.end - 1] == kContinuation;
-}
 
 std::string EntryLine(std::string_view command) {
     std::string line(kEntryIndent);
