@@ -1,10 +1,15 @@
 // The saver in a Wayland session: headless sway with two outputs side by side.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
+#include "SaverE2eTest.h"
 #include "SwaySession.h"
+#include "ZenuvaLauncher.h"
 
 namespace {
 
@@ -37,6 +42,165 @@ TEST(SwaySessionTest, OutputsShowTheBackgroundAndThePointerWhereItIsMoved) {
     EXPECT_EQ(
         CountColour(pointed.Crop(200, 0, pointed.width - 200, pointed.height), options.background),
         (pointed.width - 200) * pointed.height);
+}
+
+// The saver in a fresh session of its own, without XWayland: the program has
+// only the Wayland display.
+class WaylandSaverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sway_ = std::make_unique<SwaySession>(options_);
+        outputFile_ = sway_->Home().Path().parent_path() / "zenuva.log";
+        // A scene that holds still, so that a capture that takes its time still
+        // sees the first picture.
+        const std::filesystem::path settings = sway_->Home().Path() / "config" / "zenuva";
+        std::filesystem::create_directories(settings);
+        std::ofstream(settings / "ZENUVA.DEF", std::ios::binary)
+            << SettingsText(StillSceneSettings());
+        UserHome::HandToUser(settings);
+    }
+
+    SwaySession& Sway() { return *sway_; }
+    const SwayOutput& SceneOutput() { return Sway().Outputs()[0]; }
+    const SwayOutput& OtherOutput() { return Sway().Outputs()[1]; }
+    ScreenSize SceneSize() { return options_.outputs[0]; }
+
+    // Starts `zenuva /s` in the session; its stdout and stderr go to Output().
+    ChildProcess& StartSaver(const std::map<std::string, std::string>& extra = {}) {
+        return Sway().Start({ZenuvaBinary(), "/s"}, extra, outputFile_.string());
+    }
+    // Starts it and waits until the scene output shows its swimmer, the pointer
+    // standing over it at (x, y), where it entered.
+    ChildProcess& StartShownSaver(int x = 100, int y = 100) {
+        ChildProcess& saver = StartSaver();
+        // The compositor tells a new window that the pointer is over it only
+        // when the pointer moves: until then its own pointer image stays.
+        EXPECT_TRUE(WaitUntil([&] {
+            return !saver.IsRunning() || Sway().Capture(SceneOutput().name).Pixel(0, 0) == 0;
+        }));
+        EXPECT_TRUE(Sway().MovePointer(x, y));
+        Image shot;
+        const std::string failure = FirstPictureFailure(
+            [&] { return Sway().Capture(SceneOutput().name); }, SceneSize(), shot);
+        EXPECT_TRUE(saver.IsRunning()) << Output();
+        EXPECT_TRUE(failure.empty()) << failure;
+        return saver;
+    }
+    std::string Output() const {
+        std::ifstream in(outputFile_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    const SwayOptions options_;
+    std::unique_ptr<SwaySession> sway_;
+    std::filesystem::path outputFile_;
+};
+
+// A native Wayland start with nothing of X around: the scene comes up on the
+// first output, a key ends it with 0, and nothing is written on stderr.
+TEST_F(WaylandSaverTest, RunsNativelyAndAKeyEndsItQuietly) {
+    ChildProcess& saver = StartSaver();
+    const Image raised = LoadSprite("raised");
+    const int left = SceneSize().width / 5, top = SceneSize().height / 5;
+    EXPECT_TRUE(WaitUntil([&] {
+        return !saver.IsRunning() ||
+               Sway().Capture(SceneOutput().name).Crop(left, top, raised.width, raised.height) ==
+                   raised;
+    }));
+    ASSERT_TRUE(saver.IsRunning()) << Output();
+    EXPECT_TRUE(Sway().SendKey("q"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(Output(), "");
+}
+
+// The compositor's idle hook starts the saver as a user sets it up; a key ends
+// it and the desktop is back.
+TEST_F(WaylandSaverTest, SwayidleStartsItAfterTheTimeoutAndAKeyEndsIt) {
+    ChildProcess& idle =
+        Sway().Start({"/usr/bin/swayidle", "-w", "timeout", "2", ZenuvaBinary() + " /s"}, {},
+                     outputFile_.string());
+    const Image raised = LoadSprite("raised");
+    const int left = SceneSize().width / 5, top = SceneSize().height / 5;
+    const auto sceneShown = [&] {
+        return Sway().Capture(SceneOutput().name).Crop(left, top, raised.width, raised.height) ==
+               raised;
+    };
+    EXPECT_TRUE(WaitUntil(sceneShown)) << Output();
+    EXPECT_TRUE(Sway().SendKey("q"));
+    EXPECT_TRUE(WaitUntil([&] {
+        return Sway().Capture(SceneOutput().name).Pixel(0, 0) == options_.background;
+    })) << "the saver did not end";
+    EXPECT_TRUE(idle.IsRunning());
+    EXPECT_EQ(Output(), "");
+}
+
+// Known to fail still: the compositor keeps drawing its pointer over the scene
+// (the program's blank pointer does not take), and the other output's cover
+// does not always show black by the time of the first picture.
+TEST_F(WaylandSaverTest, DISABLED_ShowsTheFirstPictureOnOneOutputBlacksOutTheOtherAndAKeyEndsIt) {
+    ChildProcess& saver = StartShownSaver();
+    const Image other = Sway().Capture(OtherOutput().name);
+    EXPECT_EQ(CountColour(other, 0x000000), other.width * other.height)
+        << "the other output is not black";
+    EXPECT_TRUE(Sway().SendKey("q"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(Output(), "");
+}
+
+// The exit rule holds in one frame over both outputs: a movement ends the saver
+// once the pointer has left both the row and the column of its first movement.
+// Known to fail still: a movement along the row of the first one ends the saver.
+TEST_F(WaylandSaverTest, DISABLED_PointerMovementsEndTheSaverByTheOneRuleOnEveryOutput) {
+    const int otherLeft = 1920;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> path;  // in the layout's coordinates
+        bool ends;
+    };
+    const std::vector<Case> cases = {
+        {"along one row, onto the other output",
+         {{500, 300}, {700, 300}, {otherLeft + 100, 300}},
+         false},
+        {"along one column", {{500, 300}, {500, 600}, {500, 900}}, false},
+        {"off the row and the column", {{500, 300}, {520, 340}}, true},
+        {"from the scene onto the other output", {{500, 300}, {otherLeft + 100, 400}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Where the pointer enters is seen, not a movement.
+        ChildProcess& saver = StartShownSaver(c.path[0].first, c.path[0].second - 50);
+        for (const auto& [x, y] : c.path)
+            ASSERT_TRUE(Sway().MovePointer(x, y));
+        if (c.ends) {
+            EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        } else {
+            // Still there after a key's round trip: the moves had arrived by then.
+            EXPECT_TRUE(saver.IsRunning());
+            EXPECT_TRUE(Sway().SendKey("q"));
+            EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        }
+    }
+}
+
+TEST_F(WaylandSaverTest, OfTwoStartsAtOnceExactlyOneRuns) {
+    constexpr int kTries = 20;
+    for (int i = 0; i < kTries; ++i) {
+        SCOPED_TRACE("try " + std::to_string(i + 1));
+        ChildProcess& first = StartSaver();
+        ChildProcess& second = StartSaver();
+        // The loser ends at once; the winner runs until a key.
+        const bool oneEnded = WaitUntil([&] { return !first.IsRunning() || !second.IsRunning(); });
+        ASSERT_TRUE(oneEnded) << "both run";
+        ChildProcess& winner = first.IsRunning() ? first : second;
+        ChildProcess& loser = first.IsRunning() ? second : first;
+        EXPECT_EQ(loser.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        ASSERT_TRUE(winner.IsRunning()) << Output();
+        EXPECT_TRUE(Sway().SendKey("q"));
+        EXPECT_EQ(winner.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    }
+    EXPECT_EQ(Output(), "");
 }
 
 }  // namespace

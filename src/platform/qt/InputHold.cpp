@@ -9,6 +9,7 @@
 
 #include "Form.h"
 #include "NativeWindow.h"
+#include "X11Connection.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ void TryToHold(QWindow* window) {
 }  // namespace
 
 void HoldInputFor(TForm& form) {
+    // Only X lets a client grab; a Wayland compositor gives the keyboard to the
+    // focused full-screen window and refuses grabs with a warning each time.
+    if (!X11Connection()) return;
     heldForm = &form;
     if (!retryTimer) {
         retryTimer = new QTimer(qApp);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "DisplayPlatform.h"
 #include "Form.h"
 #include "NativeWindow.h"
 #include "PointerMoves.h"
@@ -26,7 +27,10 @@ class CoverWindow final : public QWidget {
         palette.setColor(QPalette::Window, Qt::black);
         setPalette(palette);
         setMouseTracking(true);
-        setGeometry(screen->geometry());
+        // On Wayland the compositor sizes a full-screen window: a size set here
+        // would match its answer, and the window, never repainted for it, would
+        // not be shown.
+        if (!OnWayland()) setGeometry(screen->geometry());
         winId();
         windowHandle()->setScreen(screen);
         // Full screen, and without taking the focus from the scene.

@@ -45,13 +45,17 @@ std::filesystem::path ZenuvaLauncher::SettingsPath() const {
     return configHome_ / "zenuva" / "ZENUVA.DEF";
 }
 
-void ZenuvaLauncher::WriteSettings(const SaverSettings& s) const {
+std::string SettingsText(const SaverSettings& s) {
     std::ostringstream text;
     for (int32_t value :
          {s.FireflyCount, s.GlowPeriod, s.SpawnPeriod, s.SeaPeriod, s.GlowOn, s.SpawnOn,
           s.SeaCycleOn, s.LastSwimmer, s.MovePeriod[0], s.MovePeriod[1], s.MovePeriod[2]})
         text << value << "\r\n";
-    WriteSettingsText(text.str());
+    return text.str();
+}
+
+void ZenuvaLauncher::WriteSettings(const SaverSettings& s) const {
+    WriteSettingsText(SettingsText(s));
 }
 
 void ZenuvaLauncher::WriteSettingsText(const std::string& text) const {

@@ -37,6 +37,9 @@ inline constexpr int32_t kNever = 100000;
 // state that only a swimmer's move ends.
 SaverSettings StillSceneSettings();
 
+// The settings file's text as the program writes it: one value a line, CR LF.
+std::string SettingsText(const SaverSettings& settings);
+
 // The program under test: the build's own zenuva, or the one that the
 // environment variable ZENUVA_E2E_BINARY names (an installed copy, say).
 std::string ZenuvaBinary();
