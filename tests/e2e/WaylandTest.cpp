@@ -115,6 +115,15 @@ TEST_F(WaylandSaverTest, RunsNativelyAndAKeyEndsItQuietly) {
     EXPECT_EQ(Output(), "");
 }
 
+TEST_F(WaylandSaverTest, TheCompositorGoingAwayEndsTheSaverWithZeroAndOneLine) {
+    ChildProcess& saver = StartSaver();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !saver.IsRunning() || Sway().Capture(SceneOutput().name).Pixel(0, 0) == 0; }));
+    Sway().Compositor().Stop(SIGKILL, std::chrono::seconds(5));
+    EXPECT_EQ(saver.WaitForExit(std::chrono::seconds(5)), ExitStatus::Code(0));
+    EXPECT_EQ(Output(), "zenuva: Lost the connection to the Wayland display\n");
+}
+
 // The compositor's idle hook starts the saver as a user sets it up; a key ends
 // it and the desktop is back.
 TEST_F(WaylandSaverTest, SwayidleStartsItAfterTheTimeoutAndAKeyEndsIt) {

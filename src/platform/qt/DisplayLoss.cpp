@@ -1,6 +1,9 @@
 #include "DisplayLoss.h"
 
+#include <unistd.h>
+
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
 
 #include "Application.h"
@@ -29,6 +32,12 @@ const char* LostDisplayMessage() {
 // broken, nothing more can be shown, so the program ends here with its usual 0.
 void EndOnLostDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (const char* message = LostDisplayMessage()) {
+        // The toolkit's threads may all notice at once: one says so and ends the
+        // process, the others wait for that instead of going on to end it their way.
+        static std::atomic<bool> ending{false};
+        if (ending.exchange(true))
+            for (;;)
+                pause();
         std::fprintf(stderr, "zenuva: %s\n", message);
         TerminateProcess(0);
     }

@@ -9,6 +9,6 @@
 // session) or a relative name has no runtime folder to live in.
 std::string WaylandSocketPath();
 
-// True when a compositor accepts a connection on the socket. A compositor that
-// has gone leaves no socket, or one that refuses.
+// True when a compositor accepts a connection on the socket and answers a round
+// trip on it within a second.
 bool WaylandCompositorAnswers();
