@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -12,6 +13,9 @@
 #include "ZenuvaLauncher.h"
 
 namespace {
+
+// The saver window's title.
+constexpr const char* kSaverTitle = "ゼヌーバスクリーンセーバ";
 
 // How many pixels of the image have the colour.
 int CountColour(const Image& image, uint32_t rgb) {
@@ -72,12 +76,19 @@ class WaylandSaverTest : public ::testing::Test {
     // Starts it and waits until the scene output shows its swimmer, the pointer
     // standing over it at (x, y), where it entered.
     ChildProcess& StartShownSaver(int x = 100, int y = 100) {
+        // The pointer waits on the other output, so that it enters the scene's
+        // window (where it enters is seen, not a movement) when it comes.
+        EXPECT_TRUE(Sway().MovePointer((OtherOutput().area.left + OtherOutput().area.right) / 2,
+                                       (OtherOutput().area.top + OtherOutput().area.bottom) / 2));
         ChildProcess& saver = StartSaver();
-        // The compositor tells a new window that the pointer is over it only
-        // when the pointer moves: until then its own pointer image stays.
+        // The headless outputs show a new window only once something else changes
+        // on them, as the pointer does: it comes once the saver's windows are there.
         EXPECT_TRUE(WaitUntil([&] {
-            return !saver.IsRunning() || Sway().Capture(SceneOutput().name).Pixel(0, 0) == 0;
-        }));
+            if (!saver.IsRunning()) return true;
+            const std::vector<std::string> titles = Sway().WindowTitles();
+            return std::count(titles.begin(), titles.end(), kSaverTitle) == 1 &&
+                   titles.size() == Sway().Outputs().size();
+        })) << Output();
         EXPECT_TRUE(Sway().MovePointer(x, y));
         Image shot;
         const std::string failure = FirstPictureFailure(
@@ -85,6 +96,11 @@ class WaylandSaverTest : public ::testing::Test {
         EXPECT_TRUE(saver.IsRunning()) << Output();
         EXPECT_TRUE(failure.empty()) << failure;
         return saver;
+    }
+    // Where the compositor puts the dialog: over the middle of the scene's output.
+    bool DialogShown() {
+        const Image scene = Sway().Capture(SceneOutput().name);
+        return scene.Pixel(scene.width / 2, scene.height / 2) != 0x000000;
     }
     std::string Output() const {
         std::ifstream in(outputFile_);
@@ -145,10 +161,7 @@ TEST_F(WaylandSaverTest, SwayidleStartsItAfterTheTimeoutAndAKeyEndsIt) {
     EXPECT_TRUE(idle.IsRunning());
 }
 
-// Known to fail still: the compositor keeps drawing its pointer over the scene
-// (the program's blank pointer does not take), and the other output's cover
-// does not always show black by the time of the first picture.
-TEST_F(WaylandSaverTest, DISABLED_ShowsTheFirstPictureOnOneOutputBlacksOutTheOtherAndAKeyEndsIt) {
+TEST_F(WaylandSaverTest, ShowsTheFirstPictureOnOneOutputBlacksOutTheOtherAndAKeyEndsIt) {
     ChildProcess& saver = StartShownSaver();
     const Image other = Sway().Capture(OtherOutput().name);
     EXPECT_EQ(CountColour(other, 0x000000), other.width * other.height)
@@ -158,40 +171,49 @@ TEST_F(WaylandSaverTest, DISABLED_ShowsTheFirstPictureOnOneOutputBlacksOutTheOth
     EXPECT_EQ(Output(), "");
 }
 
+// A path of the pointer in the layout's coordinates, from where it enters the
+// scene, and whether it ends the saver.
+struct PointerPath {
+    const char* what;
+    std::vector<std::pair<int, int>> points;
+    bool ends;
+};
+void PrintTo(const PointerPath& path, std::ostream* out) { *out << path.what; }
+
+class WaylandPointerTest : public WaylandSaverTest,
+                           public ::testing::WithParamInterface<PointerPath> {};
+
 // The exit rule holds in one frame over both outputs: a movement ends the saver
 // once the pointer has left both the row and the column of its first movement.
-// Known to fail still: a movement along the row of the first one ends the saver.
-TEST_F(WaylandSaverTest, DISABLED_PointerMovementsEndTheSaverByTheOneRuleOnEveryOutput) {
-    const int otherLeft = 1920;
-    struct Case {
-        const char* what;
-        std::vector<std::pair<int, int>> path;  // in the layout's coordinates
-        bool ends;
-    };
-    const std::vector<Case> cases = {
-        {"along one row, onto the other output",
-         {{500, 300}, {700, 300}, {otherLeft + 100, 300}},
-         false},
-        {"along one column", {{500, 300}, {500, 600}, {500, 900}}, false},
-        {"off the row and the column", {{500, 300}, {520, 340}}, true},
-        {"from the scene onto the other output", {{500, 300}, {otherLeft + 100, 400}}, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Where the pointer enters is seen, not a movement.
-        ChildProcess& saver = StartShownSaver(c.path[0].first, c.path[0].second - 50);
-        for (const auto& [x, y] : c.path)
-            ASSERT_TRUE(Sway().MovePointer(x, y));
-        if (c.ends) {
-            EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
-        } else {
-            // Still there after a key's round trip: the moves had arrived by then.
-            EXPECT_TRUE(saver.IsRunning());
-            EXPECT_TRUE(Sway().SendKey("q"));
-            EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
-        }
+TEST_P(WaylandPointerTest, MovementsEndTheSaverByTheOneRuleOnEveryOutput) {
+    const PointerPath& path = GetParam();
+    // Where the pointer enters is seen, not a movement.
+    ChildProcess& saver = StartShownSaver(path.points[0].first, path.points[0].second);
+    for (size_t i = 1; i < path.points.size(); ++i)
+        ASSERT_TRUE(Sway().MovePointer(path.points[i].first, path.points[i].second));
+    if (path.ends) {
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    } else {
+        // Alt comes after the moves: the dialog it opens shows that the saver
+        // still ran once they had all arrived.
+        EXPECT_TRUE(Sway().SendKey("Alt_L"));
+        EXPECT_TRUE(WaitUntil([&] { return !saver.IsRunning() || DialogShown(); })) << Output();
+        EXPECT_TRUE(saver.IsRunning());
     }
 }
+
+// The second output starts at x 1920, right of the scene's.
+INSTANTIATE_TEST_SUITE_P(
+    Paths, WaylandPointerTest,
+    ::testing::Values(
+        PointerPath{"along one row, onto the other output",
+                    {{500, 250}, {500, 300}, {700, 300}, {2020, 300}, {2100, 300}},
+                    false},
+        PointerPath{"along one column", {{500, 250}, {500, 300}, {500, 600}, {500, 900}}, false},
+        PointerPath{"off the row and the column", {{500, 250}, {500, 300}, {520, 340}}, true},
+        PointerPath{"on the other output, off the row and the column of the first movement",
+                    {{500, 250}, {500, 300}, {2020, 300}, {2100, 400}},
+                    true}));
 
 TEST_F(WaylandSaverTest, OfTwoStartsAtOnceExactlyOneRuns) {
     constexpr int kTries = 20;

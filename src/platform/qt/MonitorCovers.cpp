@@ -39,13 +39,21 @@ class CoverWindow final : public QWidget {
     }
 
   protected:
-    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(Global(event->position())); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint global = event->globalPosition().toPoint();
+        const QPoint global = Global(event->position());
         if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
 
   private:
+    // The cover fills its monitor: a point on it in the desktop's coordinates is
+    // the monitor's place plus the point's. On Wayland, where no client learns
+    // where its windows stand, that is the one frame all monitors share.
+    QPoint Global(QPointF local) const {
+        const QScreen* monitor = screen();
+        return (monitor ? monitor->geometry().topLeft() : QPoint()) + local.toPoint();
+    }
+
     TForm& form_;
     PointerMoves moves_;
 };

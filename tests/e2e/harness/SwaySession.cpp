@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -226,6 +227,21 @@ CommandResult SwaySession::Run(const std::vector<std::string>& command) {
     result.output = ReadFile(output);
     std::filesystem::remove(output);
     return result;
+}
+
+std::vector<std::string> SwaySession::WindowTitles() {
+    const CommandResult result = Run({"/usr/bin/swaymsg", "--raw", "--type", "get_tree"});
+    std::vector<std::string> titles;
+    std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
+        if (node["type"].toString() == "con" || node["type"].toString() == "floating_con")
+            titles.push_back(node["name"].toString().toStdString());
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node[children].toArray())
+                visit(child.toObject());
+    };
+    if (result.status == ExitStatus::Code(0))
+        visit(QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object());
+    return titles;
 }
 
 Image SwaySession::Capture(const std::string& outputName) {

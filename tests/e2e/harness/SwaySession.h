@@ -75,6 +75,8 @@ class SwaySession {
     // Runs a command in the session to its end (10 s at most) and returns what it gave.
     CommandResult Run(const std::vector<std::string>& command);
 
+    // The titles of the windows the compositor has mapped, on every output.
+    std::vector<std::string> WindowTitles();
     // The output's pixels as the compositor shows them, without the pointer.
     // Throws std::runtime_error when grim fails.
     Image Capture(const std::string& outputName);
