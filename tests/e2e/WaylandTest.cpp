@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -14,8 +15,15 @@
 
 namespace {
 
-// The saver window's title.
+// The saver window's title, and the dialog's.
 constexpr const char* kSaverTitle = "ゼヌーバスクリーンセーバ";
+constexpr const char* kDialogTitle = "設定です";
+
+const SwayWindow* FindWindow(const std::vector<SwayWindow>& windows, const std::string& title) {
+    for (const SwayWindow& window : windows)
+        if (window.title == title) return &window;
+    return nullptr;
+}
 
 // How many pixels of the image have the colour.
 int CountColour(const Image& image, uint32_t rgb) {
@@ -57,10 +65,13 @@ class WaylandSaverTest : public ::testing::Test {
         outputFile_ = sway_->Home().Path().parent_path() / "zenuva.log";
         // A scene that holds still, so that a capture that takes its time still
         // sees the first picture.
+        WriteSettings(StillSceneSettings());
+    }
+
+    void WriteSettings(const SaverSettings& values) {
         const std::filesystem::path settings = sway_->Home().Path() / "config" / "zenuva";
         std::filesystem::create_directories(settings);
-        std::ofstream(settings / "ZENUVA.DEF", std::ios::binary)
-            << SettingsText(StillSceneSettings());
+        std::ofstream(settings / "ZENUVA.DEF", std::ios::binary) << SettingsText(values);
         UserHome::HandToUser(settings);
     }
 
@@ -73,9 +84,9 @@ class WaylandSaverTest : public ::testing::Test {
     ChildProcess& StartSaver(const std::map<std::string, std::string>& extra = {}) {
         return Sway().Start({ZenuvaBinary(), "/s"}, extra, outputFile_.string());
     }
-    // Starts it and waits until the scene output shows its swimmer, the pointer
-    // standing over it at (x, y), where it entered.
-    ChildProcess& StartShownSaver(int x = 100, int y = 100) {
+    // Starts it and waits until its windows are there; the pointer then enters
+    // the scene at (x, y).
+    ChildProcess& StartMappedSaver(int x, int y) {
         // The pointer waits on the other output, so that it enters the scene's
         // window (where it enters is seen, not a movement) when it comes.
         EXPECT_TRUE(Sway().MovePointer((OtherOutput().area.left + OtherOutput().area.right) / 2,
@@ -85,11 +96,16 @@ class WaylandSaverTest : public ::testing::Test {
         // on them, as the pointer does: it comes once the saver's windows are there.
         EXPECT_TRUE(WaitUntil([&] {
             if (!saver.IsRunning()) return true;
-            const std::vector<std::string> titles = Sway().WindowTitles();
-            return std::count(titles.begin(), titles.end(), kSaverTitle) == 1 &&
-                   titles.size() == Sway().Outputs().size();
+            const std::vector<SwayWindow> windows = Sway().Windows();
+            return windows.size() == Sway().Outputs().size() && FindWindow(windows, kSaverTitle);
         })) << Output();
         EXPECT_TRUE(Sway().MovePointer(x, y));
+        return saver;
+    }
+    // Starts it and waits until the scene output shows the first picture, the
+    // pointer hidden where it entered at (x, y).
+    ChildProcess& StartShownSaver(int x = 100, int y = 100) {
+        ChildProcess& saver = StartMappedSaver(x, y);
         Image shot;
         const std::string failure = FirstPictureFailure(
             [&] { return Sway().Capture(SceneOutput().name); }, SceneSize(), shot);
@@ -171,6 +187,55 @@ TEST_F(WaylandSaverTest, ShowsTheFirstPictureOnOneOutputBlacksOutTheOtherAndAKey
     EXPECT_EQ(Output(), "");
 }
 
+// Alt opens the dialog over the saver with the keyboard; a start beside it ends
+// at once; a click on an arrow changes the running scene; Alt closes it and a
+// key then ends the saver.
+TEST_F(WaylandSaverTest, AltOpensTheDialogWhoseArrowsChangeTheSceneAndAltClosesIt) {
+    // A sea step on every tick draws each active swimmer where it stands.
+    SaverSettings settings = StillSceneSettings();
+    settings.SeaPeriod = 1;
+    WriteSettings(settings);
+    ChildProcess& saver = StartMappedSaver(100, 100);
+    ASSERT_TRUE(Sway().SendKey("Alt_L"));
+    // The compositor places the dialog, then may frame it: its place counts once
+    // two looks agree.
+    std::optional<SwayWindow> dialog;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::optional<SwayWindow> before = dialog;
+        const std::vector<SwayWindow> windows = Sway().Windows();
+        if (const SwayWindow* found = FindWindow(windows, kDialogTitle)) dialog = *found;
+        return (dialog && before && dialog->content == before->content) || !saver.IsRunning();
+    })) << Output();
+    ASSERT_TRUE(saver.IsRunning()) << Output();
+
+    EXPECT_EQ(StartSaver().WaitForExit(kDefaultWait), ExitStatus::Code(0))
+        << "a start beside the open dialog";
+
+    // The swimmer count's right arrow, in the dialog's 120-dpi design scaled to
+    // its real width: one step behind, the third click stores 3.
+    constexpr int kDialogDesignWidth = 234;
+    constexpr int kArrowX = 136 + 27, kArrowY = 24 + 10;  // UpDown6's right half
+    const int width = dialog->content.right - dialog->content.left;
+    const auto scaled = [&](int design) { return design * width / kDialogDesignWidth; };
+    ASSERT_TRUE(Sway().MovePointer(dialog->content.left + scaled(kArrowX),
+                                   dialog->content.top + scaled(kArrowY)));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Sway().Click());
+
+    ASSERT_TRUE(Sway().SendKey("Alt_L"));
+    EXPECT_TRUE(WaitUntil([&] { return !FindWindow(Sway().Windows(), kDialogTitle); }));
+    const int placeX = SceneSize().width * 5 / 7, placeY = SceneSize().height * 5 / 7;
+    EXPECT_TRUE(WaitUntil([&] {
+        return FindSwimmer(Sway().Capture(SceneOutput().name),
+                           {placeX, placeY, placeX + 1, placeY + 1})
+            .has_value();
+    })) << "no third swimmer; the dialog's contents at ("
+        << dialog->content.left << "," << dialog->content.top << "), " << width << " wide";
+    EXPECT_TRUE(Sway().SendKey("Escape"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(Output(), "");
+}
+
 // A path of the pointer in the layout's coordinates, from where it enters the
 // scene, and whether it ends the saver.
 struct PointerPath {
@@ -202,14 +267,16 @@ TEST_P(WaylandPointerTest, MovementsEndTheSaverByTheOneRuleOnEveryOutput) {
     }
 }
 
-// The second output starts at x 1920, right of the scene's.
+// The second output starts at x 1920, right of the scene's. Each path goes on
+// from the point where the pointer entered the scene, which Qt's Wayland platform
+// may report as seen or as the first movement: the paths end alike either way.
 INSTANTIATE_TEST_SUITE_P(
     Paths, WaylandPointerTest,
     ::testing::Values(
         PointerPath{"along one row, onto the other output",
-                    {{500, 250}, {500, 300}, {700, 300}, {2020, 300}, {2100, 300}},
+                    {{400, 300}, {500, 300}, {700, 300}, {2020, 300}, {2100, 300}},
                     false},
-        PointerPath{"along one column", {{500, 250}, {500, 300}, {500, 600}, {500, 900}}, false},
+        PointerPath{"along one column", {{500, 200}, {500, 300}, {500, 600}, {500, 900}}, false},
         PointerPath{"off the row and the column", {{500, 250}, {500, 300}, {520, 340}}, true},
         PointerPath{"on the other output, off the row and the column of the first movement",
                     {{500, 250}, {500, 300}, {2020, 300}, {2100, 400}},

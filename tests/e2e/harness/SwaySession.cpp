@@ -229,19 +229,27 @@ CommandResult SwaySession::Run(const std::vector<std::string>& command) {
     return result;
 }
 
-std::vector<std::string> SwaySession::WindowTitles() {
+std::vector<SwayWindow> SwaySession::Windows() {
     const CommandResult result = Run({"/usr/bin/swaymsg", "--raw", "--type", "get_tree"});
-    std::vector<std::string> titles;
+    std::vector<SwayWindow> windows;
     std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
-        if (node["type"].toString() == "con" || node["type"].toString() == "floating_con")
-            titles.push_back(node["name"].toString().toStdString());
+        const QString type = node["type"].toString();
+        if (type == "con" || type == "floating_con") {
+            const QJsonObject rect = node["rect"].toObject();
+            const QJsonObject inner = node["window_rect"].toObject();
+            const int left = rect["x"].toInt() + inner["x"].toInt();
+            const int top = rect["y"].toInt() + inner["y"].toInt();
+            windows.push_back(
+                {node["name"].toString().toStdString(),
+                 {left, top, left + inner["width"].toInt(), top + inner["height"].toInt()}});
+        }
         for (const char* children : {"nodes", "floating_nodes"})
             for (const QJsonValue& child : node[children].toArray())
                 visit(child.toObject());
     };
     if (result.status == ExitStatus::Code(0))
         visit(QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).object());
-    return titles;
+    return windows;
 }
 
 Image SwaySession::Capture(const std::string& outputName) {

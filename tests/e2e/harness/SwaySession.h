@@ -39,6 +39,12 @@ struct SwayOutput {
     Box area;  // in the layout's coordinates
 };
 
+// A window as the compositor lays it out.
+struct SwayWindow {
+    std::string title;
+    Box content;  // its contents without decorations, in the layout's coordinates
+};
+
 // What a helper command run to its end gave.
 struct CommandResult {
     ExitStatus status;
@@ -75,8 +81,8 @@ class SwaySession {
     // Runs a command in the session to its end (10 s at most) and returns what it gave.
     CommandResult Run(const std::vector<std::string>& command);
 
-    // The titles of the windows the compositor has mapped, on every output.
-    std::vector<std::string> WindowTitles();
+    // The windows the compositor has mapped, on every output.
+    std::vector<SwayWindow> Windows();
     // The output's pixels as the compositor shows them, without the pointer.
     // Throws std::runtime_error when grim fails.
     Image Capture(const std::string& outputName);
