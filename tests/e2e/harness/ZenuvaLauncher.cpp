@@ -92,6 +92,8 @@ void ZenuvaLauncher::SetEnvironment(const std::string& name, const std::string& 
     environment_[name] = value;
 }
 
+void ZenuvaLauncher::UnsetEnvironment(const std::string& name) { unset_.push_back(name); }
+
 ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& arguments,
                                            const std::map<std::string, std::string>& extra) {
     ChildOptions options;
@@ -112,6 +114,10 @@ ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& argum
          {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
           "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
         if (!options.environment.count(name)) options.unsetEnvironment.push_back(name);
+    for (const std::string& name : unset_) {
+        options.environment.erase(name);
+        options.unsetEnvironment.push_back(name);
+    }
     options.outputFile = outputFile_.string();
     children_.push_back(std::make_unique<ChildProcess>(options));
     return *children_.back();

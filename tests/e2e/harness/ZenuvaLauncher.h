@@ -76,6 +76,9 @@ class ZenuvaLauncher {
 
     // Sets an environment variable for the programs started from now on.
     void SetEnvironment(const std::string& name, const std::string& value);
+    // Leaves the variable unset for the programs started from now on, even one
+    // the launcher sets itself (XDG_RUNTIME_DIR, say).
+    void UnsetEnvironment(const std::string& name);
 
     // Starts zenuva with these arguments (argument 0 is added) and leaves it
     // running; the launcher keeps it and kills it at the end if need be.
@@ -102,5 +105,6 @@ class ZenuvaLauncher {
     std::filesystem::path runtimeDir_;
     std::filesystem::path outputFile_;
     std::map<std::string, std::string> environment_;
+    std::vector<std::string> unset_;
     std::vector<std::unique_ptr<ChildProcess>> children_;
 };
