@@ -236,6 +236,29 @@ TEST_F(WaylandSaverTest, AltOpensTheDialogWhoseArrowsChangeTheSceneAndAltClosesI
     EXPECT_EQ(Output(), "");
 }
 
+// An output plugged in while the saver runs is covered in black; the saver runs
+// on and a key ends it.
+TEST_F(WaylandSaverTest, CoversAnOutputAddedWhileItRuns) {
+    ChildProcess& saver = StartShownSaver();
+    ASSERT_EQ(Sway().Run({"/usr/bin/swaymsg", "create_output"}).status, ExitStatus::Code(0));
+    ASSERT_TRUE(WaitUntil([&] { return Sway().RereadOutputs().size() == 3; }));
+    const SwayOutput added = Sway().Outputs()[2];
+    EXPECT_TRUE(WaitUntil([&] { return Sway().Windows().size() == 3; }))
+        << "no cover on the new output";
+    // The pointer's arrival lets the headless output show its new window.
+    ASSERT_TRUE(Sway().MovePointer((added.area.left + added.area.right) / 2, 10));
+    Image picture;
+    EXPECT_TRUE(WaitUntil([&] {
+        picture = Sway().Capture(added.name);
+        return CountColour(picture, 0x000000) == picture.width * picture.height;
+    })) << "the new output is not black";
+
+    EXPECT_TRUE(saver.IsRunning());
+    EXPECT_TRUE(Sway().SendKey("q"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(Output(), "");
+}
+
 // A path of the pointer in the layout's coordinates, from where it enters the
 // scene, and whether it ends the saver.
 struct PointerPath {

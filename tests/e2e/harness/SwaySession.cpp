@@ -128,7 +128,7 @@ void SwaySession::WaitUntilReady(const SwayOptions& options) {
 
     const bool laidOut = WaitUntil(
         [&] {
-            ReadOutputs();
+            RereadOutputs();
             if (outputs_.size() != options.outputs.size()) return false;
             for (size_t i = 0; i < outputs_.size(); ++i)
                 if (outputs_[i].area.right - outputs_[i].area.left != options.outputs[i].width)
@@ -169,10 +169,10 @@ void SwaySession::WaitUntilReady(const SwayOptions& options) {
         throw std::runtime_error("no pointer device in sway: " + ReadFile(pointerLog));
 }
 
-void SwaySession::ReadOutputs() {
+const std::vector<SwayOutput>& SwaySession::RereadOutputs() {
     outputs_.clear();
     const CommandResult result = Run({"/usr/bin/swaymsg", "--raw", "--type", "get_outputs"});
-    if (result.status != ExitStatus::Code(0)) return;
+    if (result.status != ExitStatus::Code(0)) return outputs_;
     const QJsonArray list =
         QJsonDocument::fromJson(QByteArray::fromStdString(result.output)).array();
     for (const QJsonValue& value : list) {
@@ -183,6 +183,7 @@ void SwaySession::ReadOutputs() {
         outputs_.push_back({output["name"].toString().toStdString(),
                             {x, y, x + rect["width"].toInt(), y + rect["height"].toInt()}});
     }
+    return outputs_;
 }
 
 std::map<std::string, std::string> SwaySession::Environment() const {

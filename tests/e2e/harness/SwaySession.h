@@ -68,7 +68,10 @@ class SwaySession {
     const std::string& WaylandDisplay() const { return waylandDisplay_; }
     // The XWayland display, ":N"; empty without XWayland.
     const std::string& XDisplay() const { return xDisplay_; }
+    // The outputs as they were laid out at the start, or at the last reread.
     const std::vector<SwayOutput>& Outputs() const { return outputs_; }
+    // Asks the compositor again, after a test added or removed an output.
+    const std::vector<SwayOutput>& RereadOutputs();
     // Where a program started here writes, when its start names no file.
     const std::string& LogFile() const { return logFile_; }
 
@@ -101,7 +104,6 @@ class SwaySession {
   private:
     void WriteConfig(const SwayOptions& options) const;
     void WaitUntilReady(const SwayOptions& options);
-    void ReadOutputs();
     std::string Log() const;
 
     UserHome home_;
