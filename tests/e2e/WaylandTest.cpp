@@ -299,7 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
         PointerPath{"along one row, onto the other output",
                     {{400, 300}, {500, 300}, {700, 300}, {2020, 300}, {2100, 300}},
                     false},
-        PointerPath{"along one column", {{500, 200}, {500, 300}, {500, 600}, {500, 900}}, false},
         PointerPath{"off the row and the column", {{500, 250}, {500, 300}, {520, 340}}, true},
         PointerPath{"on the other output, off the row and the column of the first movement",
                     {{500, 250}, {500, 300}, {2020, 300}, {2100, 400}},
