@@ -26,6 +26,9 @@ test_packages=(
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
+  # Wayland: Qt's platform for it, and a headless compositor with its tools for
+  # the tests (a pointer device of the tests' own is built with wayland-client).
+  qt6-wayland sway swaybg swayidle grim wtype xwayland libwayland-dev libwayland-bin
   # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
   # 32-bit one is built but not run: Wine for it needs the i386 architecture.
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64

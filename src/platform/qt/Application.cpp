@@ -1,7 +1,5 @@
 #include "Application.h"
 
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -11,7 +9,9 @@
 
 #include "Cursor.h"
 #include "DisplayLoss.h"
+#include "DisplayPlatform.h"
 #include "Form.h"
+#include "QuietToolkit.h"
 
 // The toolkit is given only the program's name: whatever follows the switch on the
 // command line is ignored, never taken as a toolkit option (-display, -platform,
@@ -24,17 +24,6 @@ struct TApplication::Gui {
 };
 
 namespace {
-
-// Qt aborts when its X11 platform cannot reach a display; find out first, so that
-// the failure is an exception the entry can report like any other.
-bool DisplayReachable() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb")) return true;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    return ok;
-}
 
 // The saver's surface is the screen's device pixels 1:1 whatever scaling the
 // desktop asks of Qt (a global or per-screen factor, or one from Xft.dpi); the
@@ -59,8 +48,9 @@ TApplication::~TApplication() {
 
 void TApplication::StartGui() {
     if (gui_ || qApp) return;
-    if (!DisplayReachable()) throw Exception("Cannot connect to the X display");
+    ChooseDisplayPlatform();
     SwitchOffToolkitScaling();
+    DropHarmlessToolkitWarnings();
     QCoreApplication::setApplicationName("zenuva");
     // A window of its own for the saver's surface, and no others beside it.
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);

@@ -2,10 +2,24 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPixmap>
+
+#include "DisplayPlatform.h"
 
 namespace {
 int32_t displayCount = 0;
 bool blankShown = false;
+
+// Qt's blank shape hides the pointer on X. Qt's Wayland platform, though, hides
+// only a pointer image of its own, and a window that is blank from the start has
+// none: the compositor's pointer stays. A transparent picture is an image of the
+// program's own, and shows nothing.
+QCursor HiddenCursor() {
+    if (!OnWayland()) return QCursor(Qt::BlankCursor);
+    QPixmap transparent(1, 1);
+    transparent.fill(Qt::transparent);
+    return QCursor(transparent, 0, 0);
+}
 }  // namespace
 
 // An override cursor covers every window of the program, the dialog included.
@@ -14,7 +28,7 @@ bool blankShown = false;
 void ApplyCursorDisplayCount() {
     if (!qGuiApp) return;
     const bool hidden = displayCount < 0;
-    if (hidden && !blankShown) QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    if (hidden && !blankShown) QGuiApplication::setOverrideCursor(HiddenCursor());
     if (!hidden && blankShown) QGuiApplication::restoreOverrideCursor();
     blankShown = hidden;
 }

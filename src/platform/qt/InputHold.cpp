@@ -137,6 +137,9 @@ class GrabWatch final : public QAbstractNativeEventFilter {
 }  // namespace
 
 void HoldInputFor(TForm& form) {
+    // Only X lets a client grab; a Wayland compositor gives the keyboard to the
+    // focused full-screen window and refuses grabs with a warning each time.
+    if (!X11Connection()) return;
     heldForm = &form;
     if (!retryTimer) {
         retryTimer = new QTimer(qApp);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "DisplayPlatform.h"
 #include "Form.h"
 #include "NativeWindow.h"
 #include "PointerMoves.h"
@@ -26,7 +27,10 @@ class CoverWindow final : public QWidget {
         palette.setColor(QPalette::Window, Qt::black);
         setPalette(palette);
         setMouseTracking(true);
-        setGeometry(screen->geometry());
+        // On Wayland the compositor sizes a full-screen window: a size set here
+        // would match its answer, and the window, never repainted for it, would
+        // not be shown.
+        if (!OnWayland()) setGeometry(screen->geometry());
         winId();
         windowHandle()->setScreen(screen);
         // Full screen, and without taking the focus from the scene.
@@ -35,13 +39,21 @@ class CoverWindow final : public QWidget {
     }
 
   protected:
-    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(Global(event->position())); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint global = event->globalPosition().toPoint();
+        const QPoint global = Global(event->position());
         if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
 
   private:
+    // The cover fills its monitor: a point on it in the desktop's coordinates is
+    // the monitor's place plus the point's. On Wayland, where no client learns
+    // where its windows stand, that is the one frame all monitors share.
+    QPoint Global(QPointF local) const {
+        const QScreen* monitor = screen();
+        return (monitor ? monitor->geometry().topLeft() : QPoint()) + local.toPoint();
+    }
+
     TForm& form_;
     PointerMoves moves_;
 };

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "WaylandClaim.h"
 #include "XcbReply.h"
 
 namespace {
@@ -30,6 +31,9 @@ xcb_timestamp_t ServerTime(xcb_connection_t* c, xcb_window_t window) {
 }  // namespace
 
 bool ClaimSingleInstance(const char* selectionPrefix) {
+    // A copy on the Wayland display is invisible to the X checks below, and the
+    // other way round: where both displays are there, both are claimed.
+    if (!ClaimWaylandDisplay(selectionPrefix)) return false;
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) {

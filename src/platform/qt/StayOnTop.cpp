@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "Form.h"
 #include "NativeWindow.h"
+#include "X11Connection.h"
 #include "XcbReply.h"
 
 namespace {
@@ -172,6 +173,9 @@ class StackingWatch : public QObject {
 }  // namespace
 
 void StayOnTop() {
+    // Only on X does the program see and change the stacking of other windows; a
+    // Wayland compositor keeps a full-screen window and its dialogs on top itself.
+    if (!X11Connection()) return;
     static StackingWatch* watch = nullptr;
     if (!watch && qApp) watch = new StackingWatch;
 }

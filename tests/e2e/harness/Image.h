@@ -10,6 +10,7 @@
 struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
+    friend bool operator==(const Box&, const Box&) = default;
 };
 
 struct Image {

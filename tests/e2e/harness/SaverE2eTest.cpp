@@ -110,11 +110,13 @@ void SaverE2eTest::CloseDialog(KeySym altKey) {
         << "the saver window did not get the keyboard back";
 }
 
-Image SaverE2eTest::FirstPicture() const {
-    Image picture(Screen().width, Screen().height);
-    picture.DrawSprite(LoadSprite("raised"), Screen().width / 5, Screen().height / 5);
+Image FirstPictureOn(ScreenSize screen) {
+    Image picture(screen.width, screen.height);
+    picture.DrawSprite(LoadSprite("raised"), screen.width / 5, screen.height / 5);
     return picture;
 }
+
+Image SaverE2eTest::FirstPicture() const { return FirstPictureOn(Screen()); }
 
 std::string SaverE2eTest::SaveArtifact(const Image& image, const std::string& label) const {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -126,25 +128,28 @@ std::string SaverE2eTest::SaveArtifact(const Image& image, const std::string& la
     return image.WritePpm(path) ? path : "(could not write " + path + ")";
 }
 
-void SaverE2eTest::ExpectFirstPictureShown() const {
+std::string FirstPictureFailure(const std::function<Image()>& capture, ScreenSize screen,
+                                Image& shot) {
     const Image raised = LoadSprite("raised");
-    const int left = Screen().width / 5, top = Screen().height / 5;
-    Image shot;
+    const int left = screen.width / 5, top = screen.height / 5;
     const bool swimmerShown = WaitUntil([&] {
-        shot = TakeScreenshot(X());
+        shot = capture();
         return shot.Crop(left, top, raised.width, raised.height) == raised;
     });
-    if (!swimmerShown) {
-        ADD_FAILURE() << "swimmer 0 never showed its raised wings at (" << left << "," << top
-                      << "); its box, in box coordinates: "
-                      << DescribeDifferences(shot.Crop(left, top, raised.width, raised.height),
-                                             raised)
-                      << "\nscreen saved as " << SaveArtifact(shot, "first-picture");
-        return;
-    }
-    const std::string differences = DescribeDifferences(shot, FirstPicture());
-    EXPECT_TRUE(differences.empty()) << "first picture: " << differences << "\nscreen saved as "
-                                     << SaveArtifact(shot, "first-picture");
+    if (!swimmerShown)
+        return "swimmer 0 never showed its raised wings at (" + std::to_string(left) + "," +
+               std::to_string(top) + "); its box, in box coordinates: " +
+               DescribeDifferences(shot.Crop(left, top, raised.width, raised.height), raised);
+    const std::string differences = DescribeDifferences(shot, FirstPictureOn(screen));
+    return differences.empty() ? "" : "first picture: " + differences;
+}
+
+void SaverE2eTest::ExpectFirstPictureShown() const {
+    Image shot;
+    const std::string failure =
+        FirstPictureFailure([&] { return TakeScreenshot(X()); }, Screen(), shot);
+    EXPECT_TRUE(failure.empty()) << failure << "\nscreen saved as "
+                                 << SaveArtifact(shot, "first-picture");
 }
 
 void SaverE2eTest::ExpectScreen(const Image& expected, const std::string& label) const {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,17 @@
 
 // The settings dialog's window class, by which a new start finds a running copy.
 inline constexpr const char* kDialogClass = "TForm2";
+
+// The saver's first picture with one swimmer on a screen of this size: its wings
+// raised at a fifth of the screen's width and height, on black.
+Image FirstPictureOn(ScreenSize screen);
+// Waits for the first capture in which swimmer 0 shows its raised wings at a fifth
+// of the screen's width and height, and checks that the whole capture is then the
+// first picture. The fireflies and the first move come some hundred milliseconds
+// after the first paint, so the first such capture is judged. Empty when it
+// holds; else what went wrong, with the last capture in `shot`.
+std::string FirstPictureFailure(const std::function<Image()>& capture, ScreenSize screen,
+                                Image& shot);
 
 class SaverE2eTest : public ::testing::Test {
   protected:

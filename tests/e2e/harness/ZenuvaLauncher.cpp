@@ -45,13 +45,17 @@ std::filesystem::path ZenuvaLauncher::SettingsPath() const {
     return configHome_ / "zenuva" / "ZENUVA.DEF";
 }
 
-void ZenuvaLauncher::WriteSettings(const SaverSettings& s) const {
+std::string SettingsText(const SaverSettings& s) {
     std::ostringstream text;
     for (int32_t value :
          {s.FireflyCount, s.GlowPeriod, s.SpawnPeriod, s.SeaPeriod, s.GlowOn, s.SpawnOn,
           s.SeaCycleOn, s.LastSwimmer, s.MovePeriod[0], s.MovePeriod[1], s.MovePeriod[2]})
         text << value << "\r\n";
-    WriteSettingsText(text.str());
+    return text.str();
+}
+
+void ZenuvaLauncher::WriteSettings(const SaverSettings& s) const {
+    WriteSettingsText(SettingsText(s));
 }
 
 void ZenuvaLauncher::WriteSettingsText(const std::string& text) const {
@@ -88,6 +92,8 @@ void ZenuvaLauncher::SetEnvironment(const std::string& name, const std::string& 
     environment_[name] = value;
 }
 
+void ZenuvaLauncher::UnsetEnvironment(const std::string& name) { unset_.push_back(name); }
+
 ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& arguments,
                                            const std::map<std::string, std::string>& extra) {
     ChildOptions options;
@@ -108,6 +114,10 @@ ChildProcess& ZenuvaLauncher::StartProgram(const std::vector<std::string>& argum
          {"WAYLAND_DISPLAY", "XAUTHORITY", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
           "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
         if (!options.environment.count(name)) options.unsetEnvironment.push_back(name);
+    for (const std::string& name : unset_) {
+        options.environment.erase(name);
+        options.unsetEnvironment.push_back(name);
+    }
     options.outputFile = outputFile_.string();
     children_.push_back(std::make_unique<ChildProcess>(options));
     return *children_.back();

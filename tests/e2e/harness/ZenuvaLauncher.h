@@ -37,6 +37,9 @@ inline constexpr int32_t kNever = 100000;
 // state that only a swimmer's move ends.
 SaverSettings StillSceneSettings();
 
+// The settings file's text as the program writes it: one value a line, CR LF.
+std::string SettingsText(const SaverSettings& settings);
+
 // The program under test: the build's own zenuva, or the one that the
 // environment variable ZENUVA_E2E_BINARY names (an installed copy, say).
 std::string ZenuvaBinary();
@@ -73,6 +76,9 @@ class ZenuvaLauncher {
 
     // Sets an environment variable for the programs started from now on.
     void SetEnvironment(const std::string& name, const std::string& value);
+    // Leaves the variable unset for the programs started from now on, even one
+    // the launcher sets itself (XDG_RUNTIME_DIR, say).
+    void UnsetEnvironment(const std::string& name);
 
     // Starts zenuva with these arguments (argument 0 is added) and leaves it
     // running; the launcher keeps it and kills it at the end if need be.
@@ -99,5 +105,6 @@ class ZenuvaLauncher {
     std::filesystem::path runtimeDir_;
     std::filesystem::path outputFile_;
     std::map<std::string, std::string> environment_;
+    std::vector<std::string> unset_;
     std::vector<std::unique_ptr<ChildProcess>> children_;
 };
