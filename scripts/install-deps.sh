@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
-  libx11-dev libxtst-dev libxfixes-dev libxrandr-dev xvfb x11-utils x11-apps xauth xdotool
+  libx11-dev libxtst-dev libxfixes-dev libxrandr-dev libxcb-res0-dev xvfb x11-utils x11-apps xauth xdotool
   x11-xserver-utils openbox fluxbox
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
