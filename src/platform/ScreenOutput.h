@@ -15,8 +15,12 @@ class ScreenOutput {
   public:
     virtual ~ScreenOutput() = default;
 
-    // Fills the whole surface's place on the screen (bounds) with one pixel value.
-    virtual void FillWhole(const TRect& bounds, uint32_t pixel) = 0;
+    // Fills the whole surface's place on the screen (bounds) with one pixel
+    // value: a run of one rectangle, unless the way knows better.
+    virtual void FillWhole(const TRect& bounds, uint32_t pixel) {
+        const SolidRect whole{bounds, pixel};
+        FillRun({&whole, 1});
+    }
     // Fills rectangles that share one pixel value, in one request where the way
     // allows it.
     virtual void FillRun(std::span<const SolidRect> run) = 0;

@@ -61,11 +61,6 @@ uint32_t* WindowPresenter::MemoryFor(int32_t width, int32_t height) {
     return own_.data();
 }
 
-void WindowPresenter::FillWhole(const TRect& bounds, uint32_t pixel) {
-    const SolidRect whole{bounds, pixel};
-    FillRun({&whole, 1});
-}
-
 void WindowPresenter::FillRun(std::span<const SolidRect> run) {
     if (run.empty()) return;
     window_.Fill(run, format_.Convert(run.front().Pixel & kRgbMask), {0, 0, width_, height_});

@@ -27,7 +27,6 @@ class WindowPresenter final : public HostOutput {
 
     // A shared surface where it can be, made anew for each new size.
     uint32_t* MemoryFor(int32_t width, int32_t height) override;
-    void FillWhole(const TRect& bounds, uint32_t pixel) override;
     void FillRun(std::span<const SolidRect> run) override;
     bool Copy(const TRect& rect) override;
     void Send() override;

@@ -121,11 +121,6 @@ SharedSurface::~SharedSurface() {
     if (bits_) shmdt(bits_);
 }
 
-void SharedSurface::FillWhole(const TRect& bounds, uint32_t pixel) {
-    const SolidRect whole{bounds, pixel};
-    FillRun({&whole, 1});
-}
-
 void SharedSurface::FillRun(std::span<const SolidRect> run) {
     if (run.empty()) return;
     window_.Fill(run, run.front().Pixel & (kRedMask | kGreenMask | kBlueMask), Area());

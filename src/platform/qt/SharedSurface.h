@@ -30,7 +30,6 @@ class SharedSurface final : public ScreenOutput {
     int32_t Height() const { return height_; }
 
     // The server fills the window's pixels without reading ours.
-    void FillWhole(const TRect& bounds, uint32_t pixel) override;
     void FillRun(std::span<const SolidRect> run) override;
     // Queues the copy of one rectangle to the same place of the window. The first
     // copy is checked with the server: false when it failed (reported once on

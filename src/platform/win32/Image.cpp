@@ -57,10 +57,6 @@ class ImageWindow final : public NativeWindow, public ScreenOutput {
         dc_ = nullptr;
     }
 
-    void FillWhole(const TRect& bounds, uint32_t pixel) override {
-        const SolidRect whole{bounds, pixel};
-        FillRun({&whole, 1});
-    }
     // One brush for the whole run: the DC's own, set to the run's colour.
     void FillRun(std::span<const SolidRect> run) override {
         if (run.empty()) return;
