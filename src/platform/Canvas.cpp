@@ -4,7 +4,7 @@
 #include <algorithm>
 
 void TCanvas::Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride,
-                     ScreenOutput* reader) {
+                     SurfaceReader* reader) {
     bits_ = bits;
     reader_ = reader;
     width_ = width;

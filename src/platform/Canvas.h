@@ -10,7 +10,7 @@
 #include "Color.h"
 #include "DeferredFill.h"
 #include "Rect.h"
-#include "ScreenOutput.h"
+#include "SurfaceReader.h"
 
 class TImage;
 
@@ -66,7 +66,7 @@ class TCanvas {
     // Draws into the memory from now on; the screen, when it reads that memory
     // after a copy returns, is asked before every write.
     void Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride,
-                ScreenOutput* reader);
+                SurfaceReader* reader);
     uint32_t* Row(int32_t y) const { return bits_ + y * stride_; }
     TRect Bounds() const { return {0, 0, width_, height_}; }
     // Every write to memory comes after this: the X server may still be reading
@@ -82,7 +82,7 @@ class TCanvas {
     }
 
     CanvasChanges& owner_;
-    ScreenOutput* reader_ = nullptr;
+    SurfaceReader* reader_ = nullptr;
     uint32_t* bits_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;

@@ -8,10 +8,11 @@
 
 #include "DamageTracker.h"
 #include "Rect.h"
+#include "SurfaceReader.h"
 
 class TCanvas;
 
-class ScreenOutput {
+class ScreenOutput : public SurfaceReader {
   public:
     virtual ~ScreenOutput() = default;
 
@@ -29,10 +30,8 @@ class ScreenOutput {
     virtual bool Copy(const TRect& rect) = 0;
     // Sends what the calls above queued.
     virtual void Send() {}
-    // Returns once the screen has read every copy sent so far. The canvas asks
-    // before each write: a screen that copies from the memory later than Copy
-    // returns must see the pixels of then.
-    virtual void WaitUntilRead() {}
+    // WaitUntilRead (the canvas asks before each write): a way whose screen copies
+    // from the memory later than Copy returns waits there for it.
 };
 
 // A way to the screen that the image's host owns, drawn into a window the host
