@@ -4,16 +4,21 @@
 # idle Qt window with a 60 ms timer (bench/idle_window) and one of XScreenSaver's
 # cheapest display modules (deco -root); then Zenuva's heavy scene (3 swimmers,
 # 500 fireflies, every period 0: the sea changes colour on every tick) beside its
-# own floor (bench/fill_floor, a window the X server fills every 60 ms). Each at
+# own floor (bench/fill_floor, a window the X server fills every 60 ms); then the
+# display module with each scene, drawing on the root window as XScreenSaver's
+# programs line starts it (zenuva --root). Each at
 # every screen size, each measured several times by bench/cpu.sh. Prints a table
 # of the medians: the program, the X server, both together, and the program's
 # peak memory.
 #
 #   bench/compare.sh [-t seconds] [-r runs] [-w settle-seconds] [-s "WxH WxH ..."] [-b build]
+#                    [-p "rows"]
 #
 # Defaults: 60 s, 3 runs, 12 s to settle, 1920x1080 and 3840x2160, the programs
 # of build/bench, a release build that this script configures and brings up to
-# date first. Another build folder (-b) must hold the programs already.
+# date first. Another build folder (-b) must hold the programs already. -p
+# measures only the rows of those numbers, counted from 0 in the table's order
+# (-p "0 3 6": the saver, deco and the module, each with the default scene).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,12 +26,13 @@ seconds=60
 runs=3
 settle=12
 sizes="1920x1080 3840x2160"
+rows=""
 build="$root/build/bench"
 build_given=false
 deco=/usr/libexec/xscreensaver/deco
 
 usage() {
-    echo "usage: $0 [-t seconds] [-r runs] [-w settle-seconds] [-s \"WxH ...\"] [-b build]" >&2
+    echo "usage: $0 [-t seconds] [-r runs] [-w settle-seconds] [-s \"WxH ...\"] [-b build] [-p \"rows\"]" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
@@ -36,19 +42,21 @@ while [ $# -gt 0 ]; do
         -w) [ $# -ge 2 ] || usage; settle=$2; shift 2 ;;
         -s) [ $# -ge 2 ] || usage; sizes=$2; shift 2 ;;
         -b) [ $# -ge 2 ] || usage; build=$(cd "$2" && pwd); build_given=true; shift 2 ;;
+        -p) [ $# -ge 2 ] || usage; rows=$2; shift 2 ;;
         *) usage ;;
     esac
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "bad number of runs: $runs" >&2; exit 2; }
 
-programs=(zenuva wake_floor idle_window fill_floor)
+programs=(zenuva wake_floor idle_window fill_floor zenuva_module)
+module="$build/src/xscreensaver/module/zenuva"
 if ! $build_given; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DZENUVA_E2E=OFF >/dev/null
     cmake --build "$build" --target "${programs[@]}" >/dev/null
 fi
 for program in "$build/src/app/zenuva" "$build/bench/wake_floor" "$build/bench/idle_window" \
-    "$build/bench/fill_floor"; do
+    "$build/bench/fill_floor" "$module"; do
     [ -x "$program" ] || { echo "missing $program in $build" >&2; exit 1; }
 done
 [ -x "$deco" ] || { echo "missing $deco (Debian's xscreensaver-data)" >&2; exit 1; }
@@ -62,7 +70,8 @@ mkdir -p "$work/config" "$work/heavy/zenuva"
 printf '%s\r\n' 500 0 0 0 1 1 1 2 0 0 0 >"$work/heavy/zenuva/ZENUVA.DEF"
 
 names=("Zenuva, default scene" "floor: wakes every 60 ms" "idle Qt window, 60 ms timer"
-    "XScreenSaver deco -root" "Zenuva, heavy scene" "floor: fills the screen every 60 ms")
+    "XScreenSaver deco -root" "Zenuva, heavy scene" "floor: fills the screen every 60 ms"
+    "Zenuva module --root, default scene" "Zenuva module --root, heavy scene")
 command_of() {
     case $1 in
         0) echo "env XDG_CONFIG_HOME=$work/config $build/src/app/zenuva /s" ;;
@@ -71,6 +80,8 @@ command_of() {
         3) echo "$deco -root" ;;
         4) echo "env XDG_CONFIG_HOME=$work/heavy $build/src/app/zenuva /s" ;;
         5) echo "$build/bench/fill_floor" ;;
+        6) echo "env XDG_CONFIG_HOME=$work/config $module --root" ;;
+        7) echo "env XDG_CONFIG_HOME=$work/heavy $module --root" ;;
     esac
 }
 
@@ -86,6 +97,7 @@ echo "| program | screen | program CPU | X server CPU | together | peak memory |
 echo "|---|---|---|---|---|---|"
 for size in $sizes; do
     for i in "${!names[@]}"; do
+        [[ -z $rows || " $rows " == *" $i "* ]] || continue
         : >"$work/program" ; : >"$work/xserver" ; : >"$work/together" ; : >"$work/peak"
         for _ in $(seq "$runs"); do
             # shellcheck disable=SC2046  # the command is split into its words on purpose

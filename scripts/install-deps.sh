@@ -20,7 +20,7 @@ run_packages=(
 )
 
 test_packages=(
-  libx11-dev libxtst-dev libxfixes-dev libxrandr-dev x11-utils xauth
+  libx11-dev libxtst-dev libxfixes-dev libxrandr-dev libxcb-res0-dev x11-utils xauth
   x11-xserver-utils openbox fluxbox
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev

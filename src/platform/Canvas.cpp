@@ -1,20 +1,16 @@
+// Drawing on a 32-bit surface in memory, each change reported to its owner.
 #include "Canvas.h"
 
 #include <algorithm>
 
-#include "Image.h"
-
-void TCanvas::Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride) {
+void TCanvas::Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride,
+                     SurfaceReader* reader) {
     bits_ = bits;
+    reader_ = reader;
     width_ = width;
     height_ = height;
     stride_ = stride;
     deferred_.Reset(width, height);
-}
-
-void TCanvas::WaitForServer() const {
-    owner_.WaitUntilServerRead();
-    serverReading_ = false;
 }
 
 void TCanvas::WriteOut(const TRect& rect) const {
@@ -64,8 +60,7 @@ void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, co
                          const TCanvas& colour) {
     const int64_t w = std::min<int64_t>({width, mask.width_, colour.width_});
     const int64_t h = std::min<int64_t>({height, mask.height_, colour.height_});
-    const TRect r =
-        RectFromCorners(x, y, int64_t{x} + w, int64_t{y} + h).Intersected(Bounds());
+    const TRect r = RectFromCorners(x, y, int64_t{x} + w, int64_t{y} + h).Intersected(Bounds());
     if (r.IsEmpty()) return;
     // The sources' alpha byte stays out of the XOR so the surface stays opaque.
     constexpr uint32_t kRgb = 0x00FFFFFF;

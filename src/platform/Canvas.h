@@ -10,8 +10,21 @@
 #include "Color.h"
 #include "DeferredFill.h"
 #include "Rect.h"
+#include "SurfaceReader.h"
 
 class TImage;
+
+// Whoever keeps the canvas's changes for the screen: told of every change, in
+// the kind that lets the screen fill rather than copy where it can.
+class CanvasChanges {
+  public:
+    virtual void NoteChanged(const TRect& rect) = 0;
+    virtual void NoteSolid(const TRect& rect, uint32_t pixel) = 0;
+    virtual void NoteFilled(uint32_t pixel) = 0;
+
+  protected:
+    ~CanvasChanges() = default;
+};
 
 struct TBrush {
     TColor Color = clWhite;
@@ -49,16 +62,18 @@ class TCanvas {
 
   private:
     friend class TImage;
-    explicit TCanvas(TImage& owner) : owner_(owner) {}
-    void Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride);
+    explicit TCanvas(CanvasChanges& owner) : owner_(owner) {}
+    // Draws into the memory from now on; the screen, when it reads that memory
+    // after a copy returns, is asked before every write.
+    void Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t stride,
+                SurfaceReader* reader);
     uint32_t* Row(int32_t y) const { return bits_ + y * stride_; }
     TRect Bounds() const { return {0, 0, width_, height_}; }
     // Every write to memory comes after this: the X server may still be reading
     // the surface for the last flush, and must see the pixels of then.
     void AwaitServer() const {
-        if (serverReading_) WaitForServer();
+        if (reader_) reader_->WaitUntilRead();
     }
-    void WaitForServer() const;
     // Ready to write over the rectangle: the server is done reading, and the
     // pending fill is in memory there, so that what is not overwritten is right.
     void PrepareToWrite(const TRect& rect) {
@@ -66,13 +81,13 @@ class TCanvas {
         deferred_.WriteOut(rect, bits_, stride_);
     }
 
-    TImage& owner_;
+    CanvasChanges& owner_;
+    SurfaceReader* reader_ = nullptr;
     uint32_t* bits_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
-    ptrdiff_t stride_ = 0;        // in pixels
+    ptrdiff_t stride_ = 0;  // in pixels
     // Writing out the pending fill changes memory, never the picture: reads of
     // the picture may do it.
     mutable DeferredFill deferred_;
-    mutable bool serverReading_ = false;  // set by the owner after it sent copies from the surface
 };

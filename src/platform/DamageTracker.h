@@ -20,9 +20,11 @@ struct SolidRect {
 
 class DamageTracker {
   public:
-    // Room for every dot of a tick with three firefly drawings of 500 dots each;
-    // beyond it the whole bounding box is sent instead. A small rectangle costs
-    // the X server far less than the pixels of a bounding box around scattered dots.
+    // Room for the copies of a tick: the swimmers' masked copies, and the solid
+    // areas that overflowed kMaxSolids, each a copy of its own where it merges with
+    // no neighbour. Beyond it the whole bounding box is sent instead; until then a
+    // small rectangle costs the X server far less than the pixels of a bounding
+    // box around scattered areas.
     static constexpr size_t kMaxRects = 2048;
     // Room for three firefly drawings of 500 dots, up to three rectangles a dot,
     // with the erased boxes of the swimmers; beyond it the solid areas are copied

@@ -1,6 +1,23 @@
-// What an image does alike on every platform: it collects the canvas's changes
-// while it is shown, and sends them to the screen in one flush, counting them.
+// What an image does alike on every platform: it makes its surface at the first
+// use of the canvas, collects the canvas's changes while it is shown, and sends
+// them to the screen in one flush, counting them.
 #include "Image.h"
+
+TCanvas& TImage::Canvas() {
+    if (!HasSurface() && Width() > 0 && Height() > 0) {
+        MakeSurface();
+        AttachCanvas();
+    }
+    return canvas_;
+}
+
+void TImage::SetSurfaceSize(int32_t width, int32_t height) {
+    DropSurface();
+    canvas_.Attach(nullptr, 0, 0, 0, nullptr);
+    pending_.Clear();
+    SetWidth(width);
+    SetHeight(height);
+}
 
 const DamageTracker& TImage::PendingChanges() const { return pending_; }
 int64_t TImage::PixelsSent() const { return pixelsSent_; }
@@ -24,6 +41,8 @@ void TImage::NoteFilled(uint32_t pixel) {
     pending_.AddFill(pixel);
     QueueFlush();
 }
+
+void TImage::Invalidate() { NoteChanged(pending_.Bounds()); }
 
 void TImage::FlushChanges() {
     flushQueued_ = false;

@@ -11,10 +11,11 @@
 #include "Canvas.h"
 #include "Component.h"
 #include "DamageTracker.h"
+#include "ScreenOutput.h"
 
 class TForm;
 
-class TImage : public TComponent {
+class TImage : public TComponent, private CanvasChanges {
   public:
     explicit TImage(TForm* owner);
     ~TImage() override;
@@ -48,21 +49,31 @@ class TImage : public TComponent {
     int64_t RectsSent() const;
     // Sends the pending changes to the screen now rather than after the handler.
     void FlushChanges();
+    // Sends the whole surface again at the next flush (the screen lost it).
+    void Invalidate();
+
+    // Shows the surface through the host's output from now on, in the memory it
+    // gives, keeping the picture; the image's own window is then never flushed.
+    // Defined by the X11 layer, for the display module.
+    void ShowThrough(HostOutput& output);
 
   private:
-    friend class TCanvas;
-    void NoteChanged(const TRect& rect);
-    void NoteSolid(const TRect& rect, uint32_t pixel);
-    void NoteFilled(uint32_t pixel);
+    void NoteChanged(const TRect& rect) override;
+    void NoteSolid(const TRect& rect, uint32_t pixel) override;
+    void NoteFilled(uint32_t pixel) override;
 
-    // Each platform layer defines these: waiting until the screen has read the
-    // surface, (re)attaching the canvas to the surface, arranging a flush once the
-    // running handler has returned, and sending the pending changes.
-    void WaitUntilServerRead();
+    // Each platform layer defines these: whether the surface exists, making it
+    // (all white, Width() x Height()) and dropping it, (re)attaching the canvas to
+    // it, arranging a flush once the running handler has returned, and sending
+    // the pending changes (through SendChanges).
+    bool HasSurface() const;
+    void MakeSurface();
+    void DropSurface();
     void AttachCanvas();
     void QueueFlush();
     void Present();
 
+    TCanvas canvas_{*this};
     // What changed since the last flush; a hidden image collects nothing.
     DamageTracker pending_;
     bool flushQueued_ = false;

@@ -4,6 +4,7 @@
 
 #include "Screen.h"
 #include "SettingsFile.h"
+#include "SettingsTable.h"
 
 TForm1* Form1 = nullptr;
 
@@ -35,27 +36,20 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image7 = new TImage(this);
     LoadSprites();
 
-    // Defaults.
-    LastSwimmer = 0;
+    // Defaults: the settings from their table, then the scene's own state.
+    SetDefaults({FireflyCount, GlowPeriod, SpawnPeriod, SeaPeriod, GlowOn, SpawnOn, SeaCycleOn,
+                 LastSwimmer, MovePeriod});
     Frame[0] = 0;
     Frame[1] = 1;
     Frame[2] = 2;
     TickInterval = 60;
-    MovePeriod[0] = MovePeriod[1] = MovePeriod[2] = 10;
     MoveCount[0] = MoveCount[1] = MoveCount[2] = 0;
     TurnCount[0] = TurnCount[1] = TurnCount[2] = 0;
-    SeaPeriod = 170;
     SeaCount = 1;
-    SeaCycleOn = kSwitchOn;
     SeaPhase = 1;
     SeaLevel = 1;
-    FireflyCount = 200;
-    GlowPeriod = 10;
     GlowCount = 1;
-    GlowOn = kSwitchOn;
-    SpawnPeriod = 100;
     SpawnCount = 1;
-    SpawnOn = kSwitchOn;
     GlowStep = 0;
     GlowPattern = 1;
     Mode = ModeWatching;

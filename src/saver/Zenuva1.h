@@ -9,7 +9,7 @@
 #include "Color.h"
 #include "Form.h"
 #include "Image.h"
-#include "SettingsFile.h"
+#include "SettingsTable.h"
 #include "Timer.h"
 
 struct FireflyPoint {
@@ -20,11 +20,6 @@ struct FireflyPoint {
 // Room in the scene: three swimmer slots and firefly slots 1 to 500.
 constexpr int32_t kSwimmerSlots = 3;
 constexpr int32_t kFireflySlots = 500;
-
-// The values the dialog and the defaults give the switches SeaCycleOn, GlowOn and
-// SpawnOn. The tick counts a switch as on when it is above 0.
-constexpr int32_t kSwitchOn = 1;
-constexpr int32_t kSwitchOff = -1;
 
 // The watch states of Mode. Watching: a key or a pointer movement may end the
 // saver. Dialog: the settings dialog is open and the saver ignores its input.

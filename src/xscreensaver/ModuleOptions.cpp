@@ -1,3 +1,4 @@
+// The module's command line, its setting options made from the settings' table.
 #include "ModuleOptions.h"
 
 #include <charconv>
@@ -6,11 +7,6 @@
 namespace {
 
 constexpr char kProgram[] = "zenuva";
-// The ranges of the settings dialog's arrow controls.
-constexpr int32_t kLongestPeriod = 500;
-constexpr int32_t kLongestShortPeriod = 100;
-constexpr int32_t kOn = 1;
-constexpr int32_t kOff = -1;
 
 std::string_view WithoutDashes(std::string_view argument) {
     if (argument.starts_with("--")) return argument.substr(2);
@@ -54,29 +50,14 @@ std::optional<int32_t> NumberValue(const SettingOption& option, std::string_view
 }  // namespace
 
 const std::vector<SettingOption>& SettingOptions() {
-    static const std::vector<SettingOption> options = {
-        {"swimmers", 1, kMaxLastSwimmer + 1, -1, false,
-         [](const SettingsFields& f) -> int32_t& { return f.LastSwimmer; }},
-        {"swimmer1-period", 0, kLongestShortPeriod, 0, false,
-         [](const SettingsFields& f) -> int32_t& { return f.MovePeriod[0]; }},
-        {"swimmer2-period", 0, kLongestShortPeriod, 0, false,
-         [](const SettingsFields& f) -> int32_t& { return f.MovePeriod[1]; }},
-        {"swimmer3-period", 0, kLongestShortPeriod, 0, false,
-         [](const SettingsFields& f) -> int32_t& { return f.MovePeriod[2]; }},
-        {"fireflies", 0, kMaxFireflyCount, 0, false,
-         [](const SettingsFields& f) -> int32_t& { return f.FireflyCount; }},
-        {"glow-period", 0, kLongestShortPeriod, 0, false,
-         [](const SettingsFields& f) -> int32_t& { return f.GlowPeriod; }},
-        {"scatter-period", 0, kLongestPeriod, 0, false,
-         [](const SettingsFields& f) -> int32_t& { return f.SpawnPeriod; }},
-        {"sea-period", 0, kLongestPeriod, 0, false,
-         [](const SettingsFields& f) -> int32_t& { return f.SeaPeriod; }},
-        {"glow", kOff, kOn, 0, true, [](const SettingsFields& f) -> int32_t& { return f.GlowOn; }},
-        {"scatter", kOff, kOn, 0, true,
-         [](const SettingsFields& f) -> int32_t& { return f.SpawnOn; }},
-        {"sea-cycle", kOff, kOn, 0, true,
-         [](const SettingsFields& f) -> int32_t& { return f.SeaCycleOn; }},
-    };
+    static const std::vector<SettingOption> options = [] {
+        std::vector<SettingOption> list;
+        for (const SettingLimits& setting : kSettings)
+            list.push_back({setting.option, setting.lowest + setting.shownOffset,
+                            setting.highest + setting.shownOffset, -setting.shownOffset,
+                            setting.IsSwitch(), setting.field});
+        return list;
+    }();
     return options;
 }
 
@@ -116,11 +97,11 @@ ModuleOptions ParseModuleOptions(const std::vector<std::string>& arguments,
                 return result;
             }
         } else if (const SettingOption* option = FindOption(name); option && option->isSwitch) {
-            result.settings.push_back({option, kOn});
+            result.settings.push_back({option, kSwitchOn});
         } else if (const SettingOption* negated =
                        name.starts_with("no-") ? FindOption(name.substr(3)) : nullptr;
                    negated && negated->isSwitch) {
-            result.settings.push_back({negated, kOff});
+            result.settings.push_back({negated, kSwitchOff});
         } else if (option) {
             if (!hasValue) {
                 messages << kProgram << ": " << argument

@@ -1,6 +1,7 @@
 // The display module's command line: where to draw (a window by id, the root
 // window, or the host's window from XSCREENSAVER_WINDOW) and the settings given for
-// this run, each option an entry of one table with its field and its range.
+// this run, one option for each entry of the settings' table, with its range as
+// shown.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SettingsFile.h"
+#include "SettingsTable.h"
 
 // One setting the command line can give: "--name N", or for a switch "--name" and
 // "--no-name". A number is kept within min to max; the field receives it plus
@@ -24,7 +25,8 @@ struct SettingOption {
     int32_t& (*field)(const SettingsFields& fields);
 };
 
-// Every setting option, in the order the usage text lists them.
+// Every setting option, in the order of the settings file's lines, which the
+// usage text lists them in.
 const std::vector<SettingOption>& SettingOptions();
 
 struct SettingValue {

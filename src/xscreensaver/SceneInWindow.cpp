@@ -1,5 +1,6 @@
 #include "SceneInWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,23 +37,12 @@ SceneInWindow::SceneInWindow(xcb_connection_t* connection, const TargetWindow& w
     // Only the window's own changes: the host owns keyboard and pointer.
     const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, window_.id, XCB_CW_EVENT_MASK, &events);
-    presenter_.SetSize(window_.width, window_.height);
-    presenter_.PresentAll(scene_.Image1->Canvas());
-
-    const auto tick = scene_.Timer1->OnTimer;
-    scene_.Timer1->OnTimer = [this, tick](TObject* sender) {
-        tick(sender);
-        PresentTick();
-    };
+    scene_.Image1->ShowThrough(presenter_);
     QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { HandleEvents(); });
-}
-
-void SceneInWindow::PresentTick() {
-    TImage& image = *scene_.Image1;
-    presenter_.Present(image.Canvas(), image.PendingChanges());
-    image.FlushChanges();
-    // Replies read meanwhile may have brought events along.
-    HandleEvents();
+    // Waiting for a reply (the server done reading the surface) may read events
+    // off the socket along with it, which the notifier then never reports.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     [this] { HandleQueuedEvents(); });
 }
 
 void SceneInWindow::HandleEvents() {
@@ -61,6 +51,13 @@ void SceneInWindow::HandleEvents() {
         std::free(event);
     }
     if (xcb_connection_has_error(connection_)) End(1, "the connection to the X display was lost");
+}
+
+void SceneInWindow::HandleQueuedEvents() {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+        HandleEvent(*event);
+        std::free(event);
+    }
 }
 
 void SceneInWindow::HandleEvent(const xcb_generic_event_t& event) {
@@ -75,8 +72,7 @@ void SceneInWindow::HandleEvent(const xcb_generic_event_t& event) {
         }
         case XCB_EXPOSE: {
             const auto& expose = reinterpret_cast<const xcb_expose_event_t&>(event);
-            if (expose.window == window_.id && expose.count == 0)
-                presenter_.PresentAll(scene_.Image1->Canvas());
+            if (expose.window == window_.id && expose.count == 0) scene_.Image1->Invalidate();
             break;
         }
         case XCB_CONFIGURE_NOTIFY: {
@@ -98,9 +94,6 @@ void SceneInWindow::Resize(int32_t width, int32_t height) {
     window_.width = width;
     window_.height = height;
     FitSceneToSize(scene_, width, height);
-    scene_.Image1->FlushChanges();
-    presenter_.SetSize(width, height);
-    presenter_.PresentAll(scene_.Image1->Canvas());
 }
 
 void SceneInWindow::End(int status, const char* message) {

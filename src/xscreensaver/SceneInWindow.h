@@ -1,7 +1,7 @@
 // The saver's scene running in a window of another program: the scene window
-// itself is never shown; after each tick its changes go to the target window,
-// an exposure sends the whole picture again, a new window size lays the scene
-// out afresh, and the window's end ends the module.
+// itself is never shown; its image draws into the memory the target window is
+// shown from and flushes there, an exposure sends the whole picture again, a new
+// window size lays the scene out afresh, and the window's end ends the module.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -20,8 +20,8 @@ class SceneInWindow {
     SceneInWindow(xcb_connection_t* connection, const TargetWindow& window, TForm1& scene);
 
   private:
-    void PresentTick();
     void HandleEvents();
+    void HandleQueuedEvents();
     void HandleEvent(const xcb_generic_event_t& event);
     void Resize(int32_t width, int32_t height);
     [[noreturn]] void End(int status, const char* message);

@@ -1,7 +1,7 @@
-// Shows the scene's surface in a window another program made: the changed
-// rectangles of each tick, or the whole surface when the window is exposed.
-// Where the window stores 24-bit RGB on a local display, the pixels go through
-// memory shared with the X server; elsewhere they are converted to the window's
+// Shows the scene's surface in a window another program made. Where the window
+// stores 24-bit RGB on a local display, the surface is memory shared with the X
+// server, which copies the changed rectangles straight from it; elsewhere the
+// surface is memory of our own whose pixels are converted to the window's
 // format and sent in plain image requests.
 #pragma once
 
@@ -12,43 +12,41 @@
 #include <span>
 #include <vector>
 
-#include "Canvas.h"
-#include "DamageTracker.h"
 #include "PixelFormat.h"
+#include "ScreenOutput.h"
 #include "SharedSurface.h"
+#include "WindowFiller.h"
 
-class WindowPresenter {
+class WindowPresenter final : public HostOutput {
   public:
     WindowPresenter(xcb_connection_t* connection, xcb_window_t window, const PixelFormat& format,
                     bool useSharedMemory);
-    ~WindowPresenter();
+    ~WindowPresenter() override;
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-    // The surface's size; a shared surface is made anew for a new size.
-    void SetSize(int32_t width, int32_t height);
-    // Sends the changes of the surface since the last time, then flushes.
-    void Present(const TCanvas& surface, const DamageTracker& changes);
-    // Sends the whole surface, then flushes.
-    void PresentAll(const TCanvas& surface);
-    bool UsesSharedMemory() const { return shared_ != nullptr; }
+    // A shared surface where it can be, made anew for each new size.
+    uint32_t* MemoryFor(int32_t width, int32_t height) override;
+    void FillRun(std::span<const SolidRect> run) override;
+    bool Copy(const TRect& rect) override;
+    void Send() override;
+    void WaitUntilRead() override;
 
   private:
-    void Put(const TCanvas& surface, const TRect& rect);
-    void PutPlain(const TCanvas& surface, const TRect& rect);
-    // Fills the rectangles with one colour of the surface, in one request.
-    void Fill(std::span<const TRect> rects, uint32_t rgb);
-    void Flush();
+    bool Sharing() const { return shared_ && !sharingRefused_; }
+    const uint32_t* Bits() const { return shared_ ? shared_->Bits() : own_.data(); }
+    void PutPlain(const TRect& rect);
 
     xcb_connection_t* connection_;
-    xcb_window_t window_;
     PixelFormat format_;
     bool useSharedMemory_;
+    WindowFiller window_;
     std::unique_ptr<SharedSurface> shared_;
-    xcb_gcontext_t gc_ = 0;
+    // The server refused the shared memory at the first copy: the memory still
+    // holds the picture, and plain requests carry it from then on.
+    bool sharingRefused_ = false;
+    std::vector<uint32_t> own_;  // the surface, where it is not shared
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<uint8_t> rows_;  // one plain request's pixels
-    std::vector<TRect> runRects_;         // one run of solid areas of one value
-    std::vector<xcb_rectangle_t> boxes_;  // one fill request's rectangles
 };

@@ -12,6 +12,8 @@
 
 #include "ModuleScene.h"
 #include "SaverE2eTest.h"
+#include "XClients.h"
+#include "XInput.h"
 
 namespace {
 
@@ -112,6 +114,20 @@ TEST_F(ModuleTest, DrawsTheSceneIntoAPreviewSizedWindowAndNowhereElse) {
     expected.Fill(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, 0);
     EXPECT_EQ(DescribeDifferences(outside, expected), "") << SaveArtifact(outside, "outside");
     EXPECT_TRUE(mapped.Mapped().empty()) << "the module mapped a window of its own";
+    EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
+}
+
+// A guest in another program's window: one connection to the display, and the
+// keyboard and the pointer left for any other client to grab.
+TEST_F(ModuleTest, HoldsOneConnectionAndGrabsNothing) {
+    TestWindow preview(X(), PreviewWindow());
+    ChildProcess& module = StartModuleIn(preview.Id());
+    SceneReading reading;
+    ASSERT_TRUE(WaitForScene(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, reading))
+        << reading.Describe();
+    EXPECT_EQ(ConnectionsOfProcess(DisplayName(), module.Pid()), 1);
+    EXPECT_FALSE(KeyboardIsGrabbed(X()));
+    EXPECT_FALSE(PointerIsGrabbed(X()));
     EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
 }
 

@@ -18,6 +18,7 @@
 
 #include "ModuleScene.h"
 #include "SaverE2eTest.h"
+#include "XClients.h"
 
 namespace {
 
@@ -105,9 +106,17 @@ std::string ReadText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Whether a DISPLAY value names the display: the daemon hands its modules the
+// display with the screen's number (":1.0" for ":1").
+bool NamesDisplay(const std::string& value, const std::string& displayName) {
+    return value == displayName ||
+           (value.starts_with(displayName + ".") &&
+            value.find_first_not_of("0123456789", displayName.size() + 1) == std::string::npos);
+}
+
 // Module processes on this test's display: their command line names the module.
-int ModulesRunning(const std::string& displayName) {
-    int count = 0;
+std::vector<pid_t> ModulesRunning(const std::string& displayName) {
+    std::vector<pid_t> modules;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream cmdline(entry.path() / "cmdline");
         std::string command;
@@ -115,9 +124,10 @@ int ModulesRunning(const std::string& displayName) {
         if (command != ZenuvaModuleBinary()) continue;
         std::ifstream environ(entry.path() / "environ");
         for (std::string variable; std::getline(environ, variable, '\0');)
-            if (variable == "DISPLAY=" + displayName) ++count;
+            if (variable.starts_with("DISPLAY=") && NamesDisplay(variable.substr(8), displayName))
+                modules.push_back(std::stoi(entry.path().filename().string()));
     }
-    return count;
+    return modules;
 }
 
 class XScreenSaverTest : public SaverE2eTest {
@@ -156,6 +166,10 @@ class XScreenSaverTest : public SaverE2eTest {
         });
         EXPECT_TRUE(shown) << reading.Describe() << "; "
                            << SaveArtifact(TakeScreenshot(X()), "active");
+        // The host's guest: one connection to the display, its only way to the screen.
+        const std::vector<pid_t> modules = ModulesRunning(DisplayName());
+        ASSERT_EQ(modules.size(), 1u);
+        EXPECT_EQ(ConnectionsOfProcess(DisplayName(), modules.front()), 1);
 
         // XScreenSaver ignores input for a moment after it blanks: the key comes
         // again until the screen is back.
@@ -164,7 +178,7 @@ class XScreenSaverTest : public SaverE2eTest {
             return WaitUntil([&] { return TakeScreenshot(X()) == before; }, 1s);
         });
         EXPECT_TRUE(restored) << SaveArtifact(TakeScreenshot(X()), "after-key");
-        EXPECT_TRUE(WaitUntil([&] { return ModulesRunning(DisplayName()) == 0; }))
+        EXPECT_TRUE(WaitUntil([&] { return ModulesRunning(DisplayName()).empty(); }))
             << "the module still runs after the key";
     }
 };

@@ -18,6 +18,7 @@
 #include "GroupBox.h"
 #include "Image.h"
 #include "UpDown.h"
+#include "Win32Application.h"
 #include "Win32Window.h"
 
 namespace {

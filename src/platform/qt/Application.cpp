@@ -1,3 +1,5 @@
+// The application on Qt: the toolkit started on demand at the first form, the
+// event loop, and errors shown on stderr and in a message box.
 #include "Application.h"
 
 #include <QApplication>

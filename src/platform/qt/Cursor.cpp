@@ -1,3 +1,5 @@
+// The pointer's display count on Qt: below 0 a blank cursor covers every window
+// of the program.
 #include "Cursor.h"
 
 #include <QCursor>

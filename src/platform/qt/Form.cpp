@@ -1,3 +1,5 @@
+// A form as a top-level Qt widget: its window state and style, key preview
+// through an event filter, and its pointer movements and presses.
 #include "Form.h"
 
 #include <QApplication>
@@ -17,17 +19,10 @@
 #include "NativeWindow.h"
 #include "NativeWindowClass.h"
 #include "PointerMoves.h"
+#include "ShiftState.h"
 #include "VirtualKeys.h"
 
 namespace {
-
-TShiftState ShiftFrom(Qt::KeyboardModifiers m) {
-    TShiftState s = 0;
-    if (m & Qt::ShiftModifier) s |= ssShift;
-    if (m & Qt::AltModifier) s |= ssAlt;
-    if (m & Qt::ControlModifier) s |= ssCtrl;
-    return s;
-}
 
 // A Tab with neither Alt nor Ctrl held belongs to focus navigation: it moves the
 // focus between controls and never reaches the form's key handler.

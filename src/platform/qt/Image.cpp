@@ -1,3 +1,7 @@
+// The image control on Qt: a widget showing the surface 1:1. Where the display
+// allows, the surface is memory shared with the X server and the widget is a
+// native window the server copies it into; otherwise the toolkit paints it. A
+// host (the display module) may show the surface through a way of its own.
 #include "Image.h"
 
 #include <QImage>
@@ -7,29 +11,22 @@
 #include <QPalette>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "Form.h"
 #include "NativeWindow.h"
+#include "PointerMoves.h"
 #include "SharedSurface.h"
+#include "ShiftState.h"
 #include "X11Connection.h"
 
 namespace {
 
-TShiftState ShiftFrom(const QMouseEvent& e) {
-    TShiftState s = 0;
-    if (e.modifiers() & Qt::ShiftModifier) s |= ssShift;
-    if (e.modifiers() & Qt::AltModifier) s |= ssAlt;
-    if (e.modifiers() & Qt::ControlModifier) s |= ssCtrl;
-    if (e.buttons() & Qt::LeftButton) s |= ssLeft;
-    if (e.buttons() & Qt::RightButton) s |= ssRight;
-    if (e.buttons() & Qt::MiddleButton) s |= ssMiddle;
-    return s;
-}
+TRect FromQRect(const QRect& r) { return {r.left(), r.top(), r.right() + 1, r.bottom() + 1}; }
 
 QRect ToQRect(const TRect& r) {
     return {r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height())};
@@ -44,10 +41,36 @@ bool SharedMemoryWanted() {
     return !value || !*value || std::strcmp(value, "0") == 0;
 }
 
+// The toolkit's painter as a way to the screen: every change becomes a region
+// to repaint, and the paint event draws the surface's memory there.
+class PainterOutput final : public ScreenOutput {
+  public:
+    explicit PainterOutput(QWidget& widget) : widget_(widget) {}
+
+    void FillWhole(const TRect&, uint32_t) override {
+        widget_.update();
+        whole_ = true;
+    }
+    void FillRun(std::span<const SolidRect> run) override {
+        if (whole_) return;
+        for (const SolidRect& s : run)
+            widget_.update(ToQRect(s.Rect));
+    }
+    bool Copy(const TRect& rect) override {
+        if (!whole_) widget_.update(ToQRect(rect));
+        return true;
+    }
+    void Send() override { whole_ = false; }
+
+  private:
+    QWidget& widget_;
+    bool whole_ = false;  // the whole widget is to be repainted in this flush
+};
+
 class ImageWidget final : public QWidget {
   public:
     ImageWidget(TImage& image, const TCanvas& canvas, QWidget* parent)
-        : QWidget(parent), image_(image), canvas_(canvas) {
+        : QWidget(parent), image_(image), canvas_(canvas), painter_(*this) {
         // Moves arrive without a button held; the surface paints every pixel itself.
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -60,11 +83,15 @@ class ImageWidget final : public QWidget {
         setPalette(own);
     }
 
-    // Makes the surface, shared with the X server where it can be: the image then
-    // is a window of its own that shows the surface directly.
+    // Makes the surface, all white: in the host's memory when a host shows it,
+    // else shared with the X server where it can be (the image then is a window
+    // of its own that shows the surface directly), else in memory of our own.
     void MakeSurface(int32_t width, int32_t height, bool shown) {
         xcb_connection_t* connection = X11Connection();
-        if (shown && connection && SharedMemoryWanted()) {
+        if (host_) {
+            surface = QImage(reinterpret_cast<uchar*>(host_->MemoryFor(width, height)), width,
+                             height, QImage::Format_RGB32);
+        } else if (shown && connection && SharedMemoryWanted()) {
             // The window's depth and visual decide whether it can show the surface.
             setAttribute(Qt::WA_NativeWindow);
             shared_ =
@@ -74,7 +101,7 @@ class ImageWidget final : public QWidget {
             setAttribute(Qt::WA_PaintOnScreen);
             surface = QImage(reinterpret_cast<uchar*>(shared_->Bits()), width, height,
                              QImage::Format_RGB32);
-        } else {
+        } else if (!host_) {
             surface = QImage(width, height, QImage::Format_RGB32);
         }
         surface.fill(Qt::white);
@@ -85,31 +112,36 @@ class ImageWidget final : public QWidget {
         surface = QImage();
     }
 
+    // Moves the picture into the host's memory, which it is shown from after.
+    void MoveToHost(HostOutput& host) {
+        host_ = &host;
+        if (surface.isNull()) return;
+        canvas_.WriteOut({0, 0, surface.width(), surface.height()});
+        const QImage picture = surface.copy();
+        DropSurface();
+        surface =
+            QImage(reinterpret_cast<uchar*>(host.MemoryFor(picture.width(), picture.height())),
+                   picture.width(), picture.height(), QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            std::memcpy(surface.scanLine(y), picture.constScanLine(y),
+                        static_cast<size_t>(picture.width()) * sizeof(uint32_t));
+    }
+
+    // The way to the screen of the surface as it is now.
+    ScreenOutput& Output() {
+        if (host_) return *host_;
+        if (shared_) return *shared_;
+        return painter_;
+    }
+
     // Sends the changes to the screen.
     void Present(const DamageTracker& changes) {
-        if (shared_) {
-            if (!isVisible()) return;  // the first exposure shows everything
-            if (!PresentShared(changes)) FallBackToToolkit();
-            return;
-        }
-        if (changes.Fill()) {
-            update();
-            return;
-        }
-        for (const SolidRect& s : changes.Solids())
-            update(ToQRect(s.Rect));
-        for (const TRect& r : changes.Rects())
-            update(ToQRect(r));
+        // A window of our own shows everything at its first exposure.
+        if (shared_ && !isVisible()) return;
+        if (!SendChanges(changes, canvas_, Output())) FallBackToToolkit();
     }
 
-    // Returns once the X server has read the surface for what was sent.
-    void WaitUntilRead() {
-        if (shared_) shared_->WaitUntilRead();
-    }
-
-    // Called when the X server may be reading the surface, and when the surface
-    // has moved to other memory.
-    std::function<void()> OnServerReading;
+    // Called when the surface has moved to other memory.
     std::function<void()> OnSurfaceMoved;
 
     QImage surface;
@@ -119,33 +151,26 @@ class ImageWidget final : public QWidget {
         return shared_ ? nullptr : QWidget::paintEngine();
     }
     void paintEvent(QPaintEvent* event) override {
+        if (host_) return;
         if (shared_) {
-            const auto window = static_cast<uint32_t>(winId());
+            std::vector<TRect> exposed;
             for (const QRect& r : event->region())
-                if (!PutShared(window, {r.left(), r.top(), r.right() + 1, r.bottom() + 1})) {
-                    FallBackToToolkit();
-                    return;
-                }
-            shared_->Flush();
-            OnServerReading();
+                exposed.push_back(FromQRect(r));
+            if (!SendCopies(exposed, canvas_, *shared_)) FallBackToToolkit();
             return;
         }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region()) {
-            canvas_.WriteOut({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+            canvas_.WriteOut(FromQRect(r));
             painter.drawImage(r.topLeft(), surface, r);
         }
     }
-    // The toolkit also reports moves that are none: a button pressed where it has
-    // not seen the pointer yet comes with a move to that place. Only a change of
-    // position is a movement; where the pointer entered counts as seen.
-    void enterEvent(QEnterEvent* event) override { lastPointer_ = event->position().toPoint(); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
     void mouseMoveEvent(QMouseEvent* event) override {
+        if (!moves_.MovedTo(event->globalPosition().toPoint()) || !image_.OnMouseMove) return;
         const QPoint p = event->position().toPoint();
-        if (lastPointer_ == p) return;
-        lastPointer_ = p;
-        if (image_.OnMouseMove) image_.OnMouseMove(&image_, ShiftFrom(*event), p.x(), p.y());
+        image_.OnMouseMove(&image_, ShiftFrom(event->modifiers(), event->buttons()), p.x(), p.y());
     }
     // A press on the image is the image's own: it has no handler, and the form
     // behind it must not see the press either.
@@ -154,33 +179,6 @@ class ImageWidget final : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
   private:
-    // The fill first, then the solid areas, one request for each run of one
-    // value (a blink of fireflies is one), then the copies.
-    bool PresentShared(const DamageTracker& changes) {
-        const auto window = static_cast<uint32_t>(winId());
-        if (changes.Fill()) shared_->Fill(window, {&changes.Bounds(), 1}, *changes.Fill());
-        const std::vector<SolidRect>& solids = changes.Solids();
-        for (size_t first = 0; first < solids.size();) {
-            run_.clear();
-            size_t next = first;
-            for (; next < solids.size() && solids[next].Pixel == solids[first].Pixel; ++next)
-                run_.push_back(solids[next].Rect);
-            shared_->Fill(window, run_, solids[first].Pixel);
-            first = next;
-        }
-        for (const TRect& r : changes.Rects())
-            if (!PutShared(window, r)) return false;
-        shared_->Flush();
-        if (!changes.Rects().empty()) OnServerReading();
-        return true;
-    }
-
-    // The server copies the rectangle from the surface's memory.
-    bool PutShared(uint32_t window, const TRect& r) {
-        canvas_.WriteOut(r);
-        return shared_->Put(window, r);
-    }
-
     // The server cannot show the shared surface: its pixels move to memory of
     // our own and the toolkit paints them from now on, all of them at once.
     void FallBackToToolkit() {
@@ -194,16 +192,16 @@ class ImageWidget final : public QWidget {
 
     TImage& image_;
     const TCanvas& canvas_;
-    std::optional<QPoint> lastPointer_;
-    std::vector<TRect> run_;
+    PointerMoves moves_;
+    PainterOutput painter_;
     std::unique_ptr<SharedSurface> shared_;
+    HostOutput* host_ = nullptr;
 };
 
 }  // namespace
 
 struct TImage::Impl {
-    Impl(TImage& self, QWidget* parent) : canvas(self), widget(self, canvas, parent) {}
-    TCanvas canvas;
+    Impl(TImage& self, QWidget* parent) : widget(self, self.canvas_, parent) {}
     ImageWidget widget;
     int32_t width = 0;
     int32_t height = 0;
@@ -211,7 +209,6 @@ struct TImage::Impl {
 
 TImage::TImage(TForm* owner)
     : TComponent(owner), d(std::make_unique<Impl>(*this, owner ? &WidgetOf(*owner) : nullptr)) {
-    d->widget.OnServerReading = [this] { d->canvas.serverReading_ = true; };
     d->widget.OnSurfaceMoved = [this] { AttachCanvas(); };
 }
 
@@ -236,21 +233,9 @@ void TImage::SetVisible(bool visible) {
     d->widget.setVisible(visible);
 }
 
-TCanvas& TImage::Canvas() {
-    if (d->widget.surface.isNull() && d->width > 0 && d->height > 0) {
-        d->widget.MakeSurface(d->width, d->height, visible_);
-        AttachCanvas();
-    }
-    return d->canvas;
-}
-
-void TImage::SetSurfaceSize(int32_t width, int32_t height) {
-    d->widget.DropSurface();
-    d->canvas.Attach(nullptr, 0, 0, 0);
-    pending_.Clear();
-    SetWidth(width);
-    SetHeight(height);
-}
+bool TImage::HasSurface() const { return !d->widget.surface.isNull(); }
+void TImage::MakeSurface() { d->widget.MakeSurface(d->width, d->height, visible_); }
+void TImage::DropSurface() { d->widget.DropSurface(); }
 
 void TImage::LoadPicture(const char* const* xpm) {
     QImage picture(xpm);
@@ -261,14 +246,18 @@ void TImage::LoadPicture(const char* const* xpm) {
     AttachCanvas();
 }
 
-void TImage::AttachCanvas() {
-    QImage& surface = d->widget.surface;
-    d->canvas.Attach(reinterpret_cast<uint32_t*>(surface.bits()), surface.width(), surface.height(),
-                     surface.bytesPerLine() / 4);
-    pending_.SetBounds({0, 0, surface.width(), surface.height()});
+void TImage::ShowThrough(HostOutput& output) {
+    d->widget.MoveToHost(output);
+    AttachCanvas();
+    Invalidate();
 }
 
-void TImage::WaitUntilServerRead() { d->widget.WaitUntilRead(); }
+void TImage::AttachCanvas() {
+    QImage& surface = d->widget.surface;
+    canvas_.Attach(reinterpret_cast<uint32_t*>(surface.bits()), surface.width(), surface.height(),
+                   surface.bytesPerLine() / 4, &d->widget.Output());
+    pending_.SetBounds({0, 0, surface.width(), surface.height()});
+}
 
 void TImage::QueueFlush() {
     if (!flushQueued_) {

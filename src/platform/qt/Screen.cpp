@@ -1,3 +1,5 @@
+// The screen's size on Qt: the primary screen in device pixels, unless a test
+// or the display module set a size of its own.
 #include "Screen.h"
 
 #include <QGuiApplication>

@@ -80,13 +80,13 @@ std::unique_ptr<SharedSurface> SharedSurface::Create(xcb_connection_t* c, uint32
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     if (!shm || !shm->present || !WindowStoresOurPixels(c, window)) return nullptr;
 
-    std::unique_ptr<SharedSurface> surface(new SharedSurface(c, width, height));
+    std::unique_ptr<SharedSurface> surface(new SharedSurface(c, window, width, height));
     if (!surface->Attach()) return nullptr;
     return surface;
 }
 
-SharedSurface::SharedSurface(xcb_connection_t* c, int32_t width, int32_t height)
-    : connection_(c), width_(width), height_(height), depth_(kDepth) {}
+SharedSurface::SharedSurface(xcb_connection_t* c, uint32_t window, int32_t width, int32_t height)
+    : connection_(c), width_(width), height_(height), window_(c, window) {}
 
 bool SharedSurface::Attach() {
     const size_t bytes = size_t{4} * static_cast<size_t>(width_) * static_cast<size_t>(height_);
@@ -115,53 +115,27 @@ bool SharedSurface::Attach() {
 }
 
 SharedSurface::~SharedSurface() {
-    if (syncQueued_) xcb_discard_reply(connection_, syncSequence_);
-    if (gc_) xcb_free_gc(connection_, gc_);
+    if (syncSequence_) xcb_discard_reply(connection_, *syncSequence_);
     if (segment_) xcb_shm_detach(connection_, segment_);
-    if (segment_ || gc_) xcb_flush(connection_);
+    xcb_flush(connection_);
     if (bits_) shmdt(bits_);
 }
 
-void SharedSurface::UseWindow(uint32_t window) {
-    if (gcWindow_ == window) return;
-    if (gc_) xcb_free_gc(connection_, gc_);
-    gc_ = xcb_generate_id(connection_);
-    const uint32_t values[] = {foreground_, 0};  // no exposure events for the copies
-    xcb_create_gc(connection_, gc_, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
-    gcWindow_ = window;
+void SharedSurface::FillRun(std::span<const SolidRect> run) {
+    if (run.empty()) return;
+    window_.Fill(run, run.front().Pixel & (kRedMask | kGreenMask | kBlueMask), Area());
 }
 
-void SharedSurface::Fill(uint32_t window, std::span<const TRect> rects, uint32_t pixel) {
-    const TRect surface{0, 0, width_, height_};
-    boxes_.clear();
-    for (const TRect& rect : rects) {
-        const TRect r = rect.Intersected(surface);
-        if (r.IsEmpty()) continue;
-        boxes_.push_back({static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
-                          static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())});
-    }
-    if (boxes_.empty()) return;
-    UseWindow(window);
-    const uint32_t foreground = pixel & (kRedMask | kGreenMask | kBlueMask);
-    if (foreground != foreground_) {
-        xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &foreground);
-        foreground_ = foreground;
-    }
-    xcb_poly_fill_rectangle(connection_, window, gc_, static_cast<uint32_t>(boxes_.size()),
-                            boxes_.data());
-}
-
-bool SharedSurface::Put(uint32_t window, const TRect& rect) {
-    const TRect r = rect.Intersected({0, 0, width_, height_});
+bool SharedSurface::Copy(const TRect& rect) {
+    const TRect r = rect.Intersected(Area());
     if (r.IsEmpty()) return true;
-    UseWindow(window);
     const auto put = putChecked_ ? xcb_shm_put_image : xcb_shm_put_image_checked;
     const xcb_void_cookie_t cookie =
-        put(connection_, window, gc_, static_cast<uint16_t>(width_), static_cast<uint16_t>(height_),
-            static_cast<uint16_t>(r.Left), static_cast<uint16_t>(r.Top),
-            static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height()),
-            static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top), depth_,
-            XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+        put(connection_, window_.Window(), window_.Gc(), static_cast<uint16_t>(width_),
+            static_cast<uint16_t>(height_), static_cast<uint16_t>(r.Left),
+            static_cast<uint16_t>(r.Top), static_cast<uint16_t>(r.Width()),
+            static_cast<uint16_t>(r.Height()), static_cast<int16_t>(r.Left),
+            static_cast<int16_t>(r.Top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
     putsUnread_ = true;
     if (putChecked_) return true;
     // Once: a server may accept the attach and still fail the copy.
@@ -171,21 +145,20 @@ bool SharedSurface::Put(uint32_t window, const TRect& rect) {
     return !error;
 }
 
-void SharedSurface::Flush() {
+void SharedSurface::Send() {
     if (putsUnread_) {
         // A request queued behind the copies: its answer says the server has
         // handled them, and read the surface. Only the latest one matters.
-        if (syncQueued_) xcb_discard_reply(connection_, syncSequence_);
+        if (syncSequence_) xcb_discard_reply(connection_, *syncSequence_);
         syncSequence_ = xcb_get_input_focus(connection_).sequence;
-        syncQueued_ = true;
         putsUnread_ = false;
     }
     xcb_flush(connection_);
 }
 
 void SharedSurface::WaitUntilRead() {
-    if (putsUnread_) Flush();
-    if (!syncQueued_) return;
-    syncQueued_ = false;
-    std::free(xcb_get_input_focus_reply(connection_, {syncSequence_}, nullptr));
+    if (putsUnread_) Send();
+    if (!syncSequence_) return;
+    std::free(xcb_get_input_focus_reply(connection_, {*syncSequence_}, nullptr));
+    syncSequence_.reset();
 }

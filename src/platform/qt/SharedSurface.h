@@ -5,23 +5,23 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
-#include <vector>
 
-#include "Rect.h"
+#include "ScreenOutput.h"
+#include "WindowFiller.h"
 
 struct xcb_connection_t;
-struct xcb_rectangle_t;
 
-class SharedSurface {
+class SharedSurface final : public ScreenOutput {
   public:
-    // A surface of the given size for showing in the window and in others of its
-    // depth and visual, or none where the server cannot share memory with us or
-    // the window does not store pixels as 0x00RRGGBB words. A server that has the
-    // extension but refuses the memory is reported once on stderr.
+    // A surface of the given size shown in the window, or none where the server
+    // cannot share memory with us or the window does not store pixels as
+    // 0x00RRGGBB words. A server that has the extension but refuses the memory
+    // is reported once on stderr.
     static std::unique_ptr<SharedSurface> Create(xcb_connection_t* connection, uint32_t window,
                                                  int32_t width, int32_t height);
-    ~SharedSurface();
+    ~SharedSurface() override;
     SharedSurface(const SharedSurface&) = delete;
     SharedSurface& operator=(const SharedSurface&) = delete;
 
@@ -29,37 +29,32 @@ class SharedSurface {
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
 
+    // The server fills the window's pixels without reading ours.
+    void FillRun(std::span<const SolidRect> run) override;
     // Queues the copy of one rectangle to the same place of the window. The first
     // copy is checked with the server: false when it failed (reported once on
     // stderr), and the surface is then of no more use for showing.
-    bool Put(uint32_t window, const TRect& rect);
-    // Queues filling rectangles of the window with one pixel value, as the
-    // surface holds it there: the server writes the pixels without reading ours.
-    void Fill(uint32_t window, std::span<const TRect> rects, uint32_t pixel);
-    // Sends what was queued.
-    void Flush();
-    // Returns once the server has read every copy sent so far, so that the
-    // surface may be drawn on again. Cheap when it has: the answer to a request
-    // queued behind the copies is then already waiting.
-    void WaitUntilRead();
+    bool Copy(const TRect& rect) override;
+    void Send() override;
+    // Cheap when the server has read every copy: the answer to a request queued
+    // behind them is then already waiting.
+    void WaitUntilRead() override;
 
   private:
-    SharedSurface(xcb_connection_t* connection, int32_t width, int32_t height);
+    SharedSurface(xcb_connection_t* connection, uint32_t window, int32_t width, int32_t height);
     bool Attach();
-    void UseWindow(uint32_t window);
+    TRect Area() const { return {0, 0, width_, height_}; }
 
     xcb_connection_t* connection_;
     int32_t width_;
     int32_t height_;
     uint32_t* bits_ = nullptr;
     uint32_t segment_ = 0;
-    uint32_t gc_ = 0;
-    uint32_t gcWindow_ = 0;
-    uint32_t foreground_ = 0;
-    uint8_t depth_ = 0;
+    WindowFiller window_;
     bool putChecked_ = false;
-    bool putsUnread_ = false;  // copies flushed since the last wait
-    bool syncQueued_ = false;
-    unsigned int syncSequence_ = 0;
-    std::vector<xcb_rectangle_t> boxes_;
+    // Whether the server may still read the memory: copies queued since the last
+    // request that answers for them, and that request's sequence number while
+    // its answer is not taken.
+    bool putsUnread_ = false;
+    std::optional<unsigned int> syncSequence_;
 };

@@ -1,3 +1,5 @@
+// Windows virtual-key codes for the toolkit's keys: one table for the named
+// keys, letters, digits and function keys by their own codes.
 #include "VirtualKeys.h"
 
 #include <Qt>

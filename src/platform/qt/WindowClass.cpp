@@ -1,8 +1,9 @@
+// Windows found by class on X11: walks the window tree from the root and
+// compares the class half of each window's WM_CLASS.
 #include "WindowClass.h"
 
 #include <xcb/xcb.h>
 
-#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <QWidget>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "NativeWindowClass.h"
+#include "X11Connection.h"
 
 namespace {
 
@@ -17,12 +19,6 @@ constexpr const char* kClassProperty = "zenuvaWindowClass";
 // A window manager puts each shown window into a frame, sometimes inside a
 // virtual root: a few levels below the root reach every application window.
 constexpr int kSearchDepth = 4;
-
-xcb_connection_t* QtConnection() {
-    if (!qGuiApp) return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The class half of WM_CLASS ("instance\0class\0").
 bool HasClass(xcb_get_property_reply_t* reply, const char* className) {
@@ -81,7 +77,7 @@ HWND FindAmongOwnWindows(const char* className) {
 
 void SetNativeWindowClass(QWidget& window, const char* className) {
     window.setProperty(kClassProperty, QString::fromLatin1(className));
-    xcb_connection_t* c = QtConnection();
+    xcb_connection_t* c = X11Connection();
     const WId id = window.winId();  // creates the native window, still unmapped
     if (!c) return;
     std::string value = QCoreApplication::applicationName().toStdString();
@@ -94,7 +90,7 @@ void SetNativeWindowClass(QWidget& window, const char* className) {
 }
 
 HWND FindWindowA(const char* className, const char* /*windowName*/) {
-    if (xcb_connection_t* c = QtConnection()) return FindOnDisplay(c, className);
+    if (xcb_connection_t* c = X11Connection()) return FindOnDisplay(c, className);
     if (!qApp && std::getenv("DISPLAY")) {
         // Before the toolkit is up: look with a connection of our own.
         xcb_connection_t* c = xcb_connect(nullptr, nullptr);

@@ -1,3 +1,4 @@
+// The toolkit's own connection to the X server, where it runs on X11.
 #include "X11Connection.h"
 
 #include <QtGui/qguiapplication_platform.h>

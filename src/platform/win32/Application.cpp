@@ -12,12 +12,12 @@
 
 #include "Cursor.h"
 #include "Form.h"
+#include "Win32Application.h"
+#include "Win32Form.h"
 #include "Win32Window.h"
 #include "Xpm.h"
 
 namespace {
-
-HICON programIcon = nullptr;
 
 // An icon of the picture, its transparent pixels cut out by the mask.
 HICON IconFromXpm(const char* const* xpm) {
@@ -63,8 +63,6 @@ void ProcessPendingMessages() {
         Dispatch(message);
 }
 
-HICON ProgramIcon() { return programIcon; }
-
 struct TApplication::Gui {};
 
 TApplication::~TApplication() {
@@ -85,7 +83,7 @@ void TApplication::StartGui() {
 
 void TApplication::SetIcon(const char* const* xpm) {
     icon_ = xpm;
-    if (!programIcon) programIcon = IconFromXpm(xpm);
+    if (!ProgramIcon()) SetProgramIcon(IconFromXpm(xpm));
 }
 
 void TApplication::RunEventLoop() {

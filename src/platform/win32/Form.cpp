@@ -8,6 +8,7 @@
 
 #include "Application.h"
 #include "Fonts.h"
+#include "Win32Form.h"
 #include "Win32Window.h"
 
 namespace {

@@ -19,7 +19,9 @@ constexpr UINT kFlushMessage = WM_APP + 1;
 
 }  // namespace
 
-class ImageWindow final : public NativeWindow {
+// The image's window, and GDI as its way to the screen: fills with the DC's own
+// brush, copies from the section's memory with BitBlt.
+class ImageWindow final : public NativeWindow, public ScreenOutput {
   public:
     ImageWindow(TImage& image, const TCanvas& canvas, HWND parent)
         : NativeWindow(parent ? CreateImageWindow(parent) : nullptr),
@@ -49,34 +51,34 @@ class ImageWindow final : public NativeWindow {
 
     void Present(const DamageTracker& changes) {
         if (!memoryDc_ || !IsWindowVisible(Handle())) return;  // the first paint shows all
-        HDC dc = GetDC(Handle());
-        if (changes.Fill()) FillWithPixel(dc, changes.Bounds(), *changes.Fill());
-        for (const SolidRect& solid : changes.Solids())
-            FillWithPixel(dc, solid.Rect, solid.Pixel);
-        for (const TRect& r : changes.Rects())
-            CopyToScreen(dc, r);
-        ReleaseDC(Handle(), dc);
+        dc_ = GetDC(Handle());
+        SendChanges(changes, canvas_, *this);
+        ReleaseDC(Handle(), dc_);
+        dc_ = nullptr;
+    }
+
+    // One brush for the whole run: the DC's own, set to the run's colour.
+    void FillRun(std::span<const SolidRect> run) override {
+        if (run.empty()) return;
+        const uint32_t pixel = run.front().Pixel;
+        SetDCBrushColor(dc_, RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+        const auto brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+        for (const SolidRect& s : run) {
+            const RECT area{s.Rect.Left, s.Rect.Top, s.Rect.Right, s.Rect.Bottom};
+            FillRect(dc_, &area, brush);
+        }
+    }
+    // The screen copies from the section while the program waits in BitBlt: it
+    // never reads the memory later.
+    bool Copy(const TRect& r) override {
+        BitBlt(dc_, r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()),
+               memoryDc_, r.Left, r.Top, SRCCOPY);
+        return true;
     }
 
     uint32_t* bits = nullptr;
 
   private:
-    // Copies the rectangle of the surface to the same place of the window.
-    void CopyToScreen(HDC dc, const TRect& r) {
-        canvas_.WriteOut(r);
-        BitBlt(dc, r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()),
-               memoryDc_, r.Left, r.Top, SRCCOPY);
-    }
-
-    // Fills the rectangle on the screen with a surface pixel (0xffRRGGBB).
-    static void FillWithPixel(HDC dc, const TRect& r, uint32_t pixel) {
-        HBRUSH brush =
-            CreateSolidBrush(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
-        const RECT area{r.Left, r.Top, r.Right, r.Bottom};
-        FillRect(dc, &area, brush);
-        DeleteObject(brush);
-    }
-
     static HWND CreateImageWindow(HWND parent) {
         RegisterProgramClass(kImageClass, &Procedure);
         return CreateWindowExW(0, kImageClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
@@ -102,6 +104,7 @@ class ImageWindow final : public NativeWindow {
     HBITMAP section_ = nullptr;
     HDC memoryDc_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
+    HDC dc_ = nullptr;  // the window's, while a flush or a paint runs
     std::optional<POINT> lastPointer_;
 };
 
@@ -111,12 +114,14 @@ LRESULT CALLBACK ImageWindow::Procedure(HWND window, UINT message, WPARAM wParam
     switch (message) {
         case WM_PAINT: {
             PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
+            self->dc_ = BeginPaint(window, &paint);
             if (self->memoryDc_) {
                 const RECT& r = paint.rcPaint;
-                self->CopyToScreen(dc, {r.left, r.top, r.right, r.bottom});
+                const TRect exposed{r.left, r.top, r.right, r.bottom};
+                SendCopies({&exposed, 1}, self->canvas_, *self);
             }
             EndPaint(window, &paint);
+            self->dc_ = nullptr;
             return 0;
         }
         case WM_ERASEBKGND: return 1;  // every pixel is painted
@@ -149,8 +154,7 @@ LRESULT CALLBACK ImageWindow::Procedure(HWND window, UINT message, WPARAM wParam
 }
 
 struct TImage::Impl {
-    Impl(TImage& self, HWND parent) : canvas(self), window(self, canvas, parent) {}
-    TCanvas canvas;
+    Impl(TImage& self, HWND parent) : window(self, self.canvas_, parent) {}
     ImageWindow window;
     int32_t left = 0;
     int32_t top = 0;
@@ -195,21 +199,9 @@ void TImage::SetVisible(bool visible) {
     ShowWindow(d->window.Handle(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
-TCanvas& TImage::Canvas() {
-    if (!d->window.bits && d->width > 0 && d->height > 0) {
-        d->window.MakeSurface(d->width, d->height);
-        AttachCanvas();
-    }
-    return d->canvas;
-}
-
-void TImage::SetSurfaceSize(int32_t width, int32_t height) {
-    d->window.FreeSurface();
-    d->canvas.Attach(nullptr, 0, 0, 0);
-    pending_.Clear();
-    SetWidth(width);
-    SetHeight(height);
-}
+bool TImage::HasSurface() const { return d->window.bits != nullptr; }
+void TImage::MakeSurface() { d->window.MakeSurface(d->width, d->height); }
+void TImage::DropSurface() { d->window.FreeSurface(); }
 
 void TImage::LoadPicture(const char* const* xpm) {
     const XpmPicture picture = ReadXpm(xpm);
@@ -222,13 +214,9 @@ void TImage::LoadPicture(const char* const* xpm) {
 }
 
 void TImage::AttachCanvas() {
-    d->canvas.Attach(d->window.bits, d->width, d->height, d->width);
+    canvas_.Attach(d->window.bits, d->width, d->height, d->width, &d->window);
     pending_.SetBounds({0, 0, d->width, d->height});
 }
-
-// The screen copies from the surface while the program waits in BitBlt: it never
-// reads the surface later.
-void TImage::WaitUntilServerRead() {}
 
 void TImage::QueueFlush() {
     if (flushQueued_ || !d->window.Handle()) return;

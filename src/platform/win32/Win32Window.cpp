@@ -3,7 +3,8 @@
 
 namespace {
 uint64_t nextSerial = 0;
-}
+HICON programIcon = nullptr;
+}  // namespace
 
 NativeWindow::NativeWindow(HWND handle) : serial(nextSerial++), handle_(handle) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -71,6 +72,12 @@ void SetWindowTextUtf8(HWND window, const std::string& utf8) {
 }
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+HICON ProgramIcon() { return programIcon; }
+
+void SetProgramIcon(HICON icon) {
+    if (!programIcon) programIcon = icon;
+}
 
 void RegisterProgramClass(const wchar_t* className, WNDPROC procedure) {
     WNDCLASSEXW known{};

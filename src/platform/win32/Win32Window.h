@@ -65,17 +65,10 @@ HINSTANCE Instance();
 // Registers a window class of the program once; later calls only return.
 void RegisterProgramClass(const wchar_t* className, WNDPROC procedure);
 
-// Offers a key message from the message loop to the form it was typed into:
-// the form's key handler sees it, and a lone Tab moves the focus. True when the
-// message was consumed and must not be dispatched.
-bool DeliverFormKey(const MSG& message);
-
-// Handles the messages waiting in the queue as the application's loop does, and
-// returns once it is empty.
-void ProcessPendingMessages();
-
-// The icon of the program's windows; null until the application sets one.
+// The icon of the program's windows; null until the application sets one. The
+// first icon set stays.
 HICON ProgramIcon();
+void SetProgramIcon(HICON icon);
 
 // The modifier keys and mouse buttons held as of the message being handled.
 TShiftState ShiftState();

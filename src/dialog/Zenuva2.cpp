@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "SettingsTable.h"
+
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -13,11 +15,6 @@ constexpr int32_t kDesignPixelsPerInch = 120;
 
 struct Bounds {
     int32_t left, top, width, height;
-};
-
-struct Range {
-    int16_t min, max;
-    int32_t increment;
 };
 
 template <class Control>
@@ -47,11 +44,12 @@ TCheckBox* NewCheckBox(TGroupBox* parent, Bounds b, const char* caption, int32_t
     return box;
 }
 
-TUpDown* NewUpDown(TForm* parent, Bounds b, Range range, int32_t tabOrder) {
+// An arrow control over the setting's range as the dialog shows it.
+TUpDown* NewUpDown(TForm* parent, Bounds b, const SettingLimits& setting, int32_t tabOrder) {
     auto* arrows = Place(new TUpDown(parent), b, tabOrder);
-    arrows->SetMin(range.min);
-    arrows->SetMax(range.max);
-    arrows->SetIncrement(range.increment);
+    arrows->SetMin(static_cast<int16_t>(setting.lowest + setting.shownOffset));
+    arrows->SetMax(static_cast<int16_t>(setting.highest + setting.shownOffset));
+    arrows->SetIncrement(setting.arrowStep);
     return arrows;
 }
 
@@ -88,11 +86,11 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     Edit4 = NewEdit(GroupBox4, {44, 20, 48, 17}, clLime, 1);
     GroupBox5 = NewGroupBox(this, {56, 68, 112, 46}, "ゼヌーバの速度", 4);
     Edit5 = NewEdit(GroupBox5, {28, 20, 48, 17}, clYellow, 0);
-    UpDown1 = NewUpDown(this, {136, 318, 36, 20}, {0, 500, 5}, 5);
-    UpDown2 = NewUpDown(this, {152, 262, 36, 20}, {0, 500, 5}, 6);
-    UpDown3 = NewUpDown(this, {152, 152, 36, 20}, {0, 100, 1}, 7);
-    UpDown4 = NewUpDown(this, {152, 208, 36, 20}, {0, 500, 5}, 8);
-    UpDown5 = NewUpDown(this, {184, 82, 36, 20}, {0, 100, 1}, 9);
+    UpDown1 = NewUpDown(this, {136, 318, 36, 20}, SettingNamed("FireflyCount"), 5);
+    UpDown2 = NewUpDown(this, {152, 262, 36, 20}, SettingNamed("SeaPeriod"), 6);
+    UpDown3 = NewUpDown(this, {152, 152, 36, 20}, SettingNamed("GlowPeriod"), 7);
+    UpDown4 = NewUpDown(this, {152, 208, 36, 20}, SettingNamed("SpawnPeriod"), 8);
+    UpDown5 = NewUpDown(this, {184, 82, 36, 20}, SettingNamed("MovePeriod[0]"), 9);
     Button1 = Place(new TButton(this), {152, 352, 49, 25}, 10);
     Button1->SetCaption("記録");
     RadioButton1 = NewRadioButton(this, {12, 64, 40, 16}, "１", 11);
@@ -101,7 +99,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     RadioButton3 = NewRadioButton(this, {12, 112, 40, 16}, "３", 13);
     GroupBox6 = NewGroupBox(this, {16, 8, 100, 46}, "ゼヌーバの数", 14);
     Edit6 = NewEdit(GroupBox6, {24, 20, 48, 17}, clWhite, 0);
-    UpDown6 = NewUpDown(this, {136, 24, 36, 20}, {1, 3, 1}, 15);
+    UpDown6 = NewUpDown(this, {136, 24, 36, 20}, SettingNamed("LastSwimmer"), 15);
     UpDown6->SetPosition(1);
 
     // The handlers are bound once the designed state is in place, so that it

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Cursor.h"
+#include "SettingsTable.h"
 #include "VirtualKeys.h"
 #include "WriteSettings.h"
 #include "Zenuva1.h"
@@ -36,7 +37,7 @@ const TForm2::ArrowBinding TForm2::kArrows[kArrowCount] = {
     {&TForm2::UpDown5, &TForm2::Edit5,
      [](const TForm2& dialog) -> int32_t& { return Form1->MovePeriod[dialog.SelectedSwimmer]; }, 0},
     {&TForm2::UpDown6, &TForm2::Edit6, [](const TForm2&) -> int32_t& { return Form1->LastSwimmer; },
-     1},
+     SettingNamed("LastSwimmer").shownOffset},
 };
 
 const TForm2::CheckBinding TForm2::kChecks[kCheckCount] = {

@@ -1,0 +1,30 @@
+// Solid fills of a window in one request a run, with the foreground changed only
+// when the value does.
+#include "WindowFiller.h"
+
+#include <xcb/xcb.h>
+
+WindowFiller::WindowFiller(xcb_connection_t* connection, uint32_t window)
+    : connection_(connection), window_(window), gc_(xcb_generate_id(connection)) {
+    const uint32_t values[] = {foreground_, 0};  // no exposure events for the copies
+    xcb_create_gc(connection_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
+}
+
+WindowFiller::~WindowFiller() { xcb_free_gc(connection_, gc_); }
+
+void WindowFiller::Fill(std::span<const SolidRect> run, uint32_t windowPixel, const TRect& area) {
+    boxes_.clear();
+    for (const SolidRect& solid : run) {
+        const TRect r = solid.Rect.Intersected(area);
+        if (r.IsEmpty()) continue;
+        boxes_.push_back({static_cast<int16_t>(r.Left), static_cast<int16_t>(r.Top),
+                          static_cast<uint16_t>(r.Width()), static_cast<uint16_t>(r.Height())});
+    }
+    if (boxes_.empty()) return;
+    if (windowPixel != foreground_) {
+        xcb_change_gc(connection_, gc_, XCB_GC_FOREGROUND, &windowPixel);
+        foreground_ = windowPixel;
+    }
+    xcb_poly_fill_rectangle(connection_, window_, gc_, static_cast<uint32_t>(boxes_.size()),
+                            boxes_.data());
+}

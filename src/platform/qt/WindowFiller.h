@@ -1,0 +1,35 @@
+// Fills rectangles of one X window with one pixel value, a run of them in one
+// PolyFillRectangle, through a graphics context kept for the window; the same
+// context serves the window's image copies (without exposure events).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "DamageTracker.h"
+#include "Rect.h"
+
+struct xcb_connection_t;
+struct xcb_rectangle_t;
+
+class WindowFiller {
+  public:
+    WindowFiller(xcb_connection_t* connection, uint32_t window);
+    ~WindowFiller();
+    WindowFiller(const WindowFiller&) = delete;
+    WindowFiller& operator=(const WindowFiller&) = delete;
+
+    uint32_t Window() const { return window_; }
+    uint32_t Gc() const { return gc_; }
+    // Queues the fill of the run's rectangles, clipped to the area, with the
+    // window's own pixel value (the run's surface pixel already converted).
+    void Fill(std::span<const SolidRect> run, uint32_t windowPixel, const TRect& area);
+
+  private:
+    xcb_connection_t* connection_;
+    uint32_t window_;
+    uint32_t gc_;
+    uint32_t foreground_ = 0;
+    std::vector<xcb_rectangle_t> boxes_;  // one request's rectangles
+};
