@@ -6,13 +6,18 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
-  libx11-dev libxtst-dev libxfixes-dev libxrandr-dev xvfb x11-utils x11-apps xauth xdotool
+  libx11-dev libxss-dev libxtst-dev libxfixes-dev libxrandr-dev xvfb x11-utils x11-apps xauth xdotool
   x11-xserver-utils openbox fluxbox
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   fonts-ipafont-gothic
   imagemagick dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
+  # The idle launcher: the Wayland protocol XML its watchers are generated from, the
+  # X server's idle counter, and the desktops and idle daemons its tests and its
+  # benchmark run against (sway and mutter headless, on a private session bus).
+  libwayland-dev wayland-protocols plasma-wayland-protocols libxcb-screensaver0-dev
+  dbus sway swayidle mutter xss-lock libglib2.0-bin
   # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
   # 32-bit one is built but not run: Wine for it needs the i386 architecture.
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ModuleScene.h"
+#include "Processes.h"
 #include "SaverE2eTest.h"
 
 namespace {
@@ -85,17 +86,7 @@ class HostHome {
 
 // Module processes on this test's display: their command line names the module.
 int ModulesRunning(const std::string& displayName) {
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream cmdline(entry.path() / "cmdline");
-        std::string command;
-        std::getline(cmdline, command, '\0');
-        if (command != ZenuvaModuleBinary()) continue;
-        std::ifstream environ(entry.path() / "environ");
-        for (std::string variable; std::getline(environ, variable, '\0');)
-            if (variable == "DISPLAY=" + displayName) ++count;
-    }
-    return count;
+    return ProgramsRunningOnDisplay(ZenuvaModuleBinary(), displayName);
 }
 
 using XScreenSaverTest = SaverE2eTest;
