@@ -13,11 +13,12 @@ packages=(
   fonts-ipafont-gothic
   imagemagick dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
-  # The idle launcher: the Wayland protocol XML its watchers are generated from, the
-  # X server's idle counter, and the desktops and idle daemons its tests and its
-  # benchmark run against (sway and mutter headless, on a private session bus).
+  # The idle launcher: the Wayland protocol XML its watchers are generated from and
+  # the X server's screen saver extension; the desktops its tests run it on (sway
+  # and mutter headless, on a private session bus), a virtual keyboard and a window
+  # for sway, and the idle daemons its benchmark sets it beside.
   libwayland-dev wayland-protocols plasma-wayland-protocols libxcb-screensaver0-dev
-  dbus sway swayidle mutter xss-lock libglib2.0-bin
+  dbus sway mutter wtype foot swayidle xss-lock
   # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
   # 32-bit one is built but not run: Wine for it needs the i386 architecture.
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64

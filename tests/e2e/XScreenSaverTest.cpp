@@ -15,6 +15,7 @@
 #include "ModuleScene.h"
 #include "Processes.h"
 #include "SaverE2eTest.h"
+#include "UnprivilegedUser.h"
 
 namespace {
 
@@ -42,8 +43,6 @@ void WriteUserSettings(const std::filesystem::path& home) {
 
 // XScreenSaver runs no display module as root: under root the test runs the
 // daemon as the unprivileged user nobody, in a home folder that user owns.
-constexpr uid_t kNobody = 65534;
-
 class HostHome {
   public:
     HostHome() {
@@ -53,12 +52,11 @@ class HostHome {
         folder_ = pattern;
         home_ = folder_ / "home";
         std::filesystem::create_directories(home_ / "config");
-        if (AsRoot()) {
+        if (TestsRunAsRoot()) {
             std::filesystem::permissions(
                 folder_, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
             for (const auto& path : {home_, home_ / "config"})
-                if (chown(path.c_str(), kNobody, kNobody) != 0)
-                    throw std::runtime_error("cannot hand " + path.string() + " to nobody");
+                HandToUnprivilegedUser(path);
         }
     }
     ~HostHome() {
@@ -69,17 +67,8 @@ class HostHome {
     std::map<std::string, std::string> Environment() const {
         return {{"HOME", home_.string()}, {"XDG_CONFIG_HOME", (home_ / "config").string()}};
     }
-    // The command, as the user the daemon runs as.
-    static std::vector<std::string> AsHostUser(std::vector<std::string> command) {
-        if (!AsRoot()) return command;
-        std::vector<std::string> prefixed = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                             "--clear-groups"};
-        prefixed.insert(prefixed.end(), command.begin(), command.end());
-        return prefixed;
-    }
 
   private:
-    static bool AsRoot() { return geteuid() == 0; }
     std::filesystem::path folder_;
     std::filesystem::path home_;
 };
@@ -103,7 +92,7 @@ TEST_F(XScreenSaverTest, ShowsTheSceneWhenActivatedAndAKeyEndsIt) {
     const Image before = TakeScreenshot(X());
 
     ChildProcess& daemon = Launcher().StartProgram(
-        HostHome::AsHostUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
+        AsUnprivilegedUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
     // The daemon ends its helpers itself only when asked to exit.
     struct EndDaemon {
         std::function<void()> end;
