@@ -6,6 +6,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 
+#include "SessionBus.h"
+
 namespace {
 const QString kService = "org.gnome.SessionManager";
 // The flag of gnome-session's Inhibit call that keeps the session from being
@@ -16,6 +18,7 @@ constexpr int kCallTimeoutMs = 2000;
 }  // namespace
 
 bool GnomeIdleInhibited() {
+    if (!SessionBusExists()) return false;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(kService).value()) return false;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, "/org/gnome/SessionManager",

@@ -9,6 +9,8 @@
 #include <QDBusServiceWatcher>
 #include <cstdio>
 
+#include "SessionBus.h"
+
 namespace {
 const QString kService = "org.gnome.Mutter.IdleMonitor";
 const QString kPath = "/org/gnome/Mutter/IdleMonitor/Core";
@@ -16,6 +18,7 @@ const QString kInterface = "org.gnome.Mutter.IdleMonitor";
 }  // namespace
 
 bool MutterIdleWatcher::Available() {
+    if (!SessionBusExists()) return false;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     return bus.isConnected() && bus.interface()->isServiceRegistered(kService).value();
 }
