@@ -13,12 +13,13 @@ packages=(
   fonts-ipafont-gothic
   imagemagick dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
+  # Wayland: Qt's platform for it, and a headless compositor with its tools for
+  # the tests (a pointer device of the tests' own is built with wayland-client).
+  qt6-wayland sway swaybg swayidle grim wtype xwayland libwayland-dev libwayland-bin
   # The idle launcher: the Wayland protocol XML its watchers are generated from and
-  # the X server's screen saver extension; the desktops its tests run it on (sway
-  # and mutter headless, on a private session bus), a virtual keyboard and a window
-  # for sway, and the idle daemons its benchmark sets it beside.
-  libwayland-dev wayland-protocols plasma-wayland-protocols libxcb-screensaver0-dev
-  dbus sway mutter wtype foot swayidle xss-lock
+  # the X server's screen saver extension; GNOME's compositor and a session bus for
+  # its tests, a window for sway's idle inhibitor, and xss-lock for its benchmark.
+  wayland-protocols plasma-wayland-protocols libxcb-screensaver0-dev dbus mutter foot xss-lock
   # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
   # 32-bit one is built but not run: Wine for it needs the i386 architecture.
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64

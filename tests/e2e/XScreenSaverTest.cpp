@@ -1,8 +1,6 @@
 // The display module under the real XScreenSaver daemon, as a user who chose
 // Zenuva in its settings has it: activated, the screen shows the sea with a
 // swimmer and fireflies; a key ends it, the module with it, and the screen is back.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +13,7 @@
 #include "ModuleScene.h"
 #include "Processes.h"
 #include "SaverE2eTest.h"
-#include "UnprivilegedUser.h"
+#include "UserHome.h"
 
 namespace {
 
@@ -41,38 +39,6 @@ void WriteUserSettings(const std::filesystem::path& home) {
         << ProgramsLine() << " \\n\\\n\n";
 }
 
-// XScreenSaver runs no display module as root: under root the test runs the
-// daemon as the unprivileged user nobody, in a home folder that user owns.
-class HostHome {
-  public:
-    HostHome() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zenuva-xss-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        folder_ = pattern;
-        home_ = folder_ / "home";
-        std::filesystem::create_directories(home_ / "config");
-        if (TestsRunAsRoot()) {
-            std::filesystem::permissions(
-                folder_, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
-            for (const auto& path : {home_, home_ / "config"})
-                HandToUnprivilegedUser(path);
-        }
-    }
-    ~HostHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::filesystem::path& Path() const { return home_; }
-    std::map<std::string, std::string> Environment() const {
-        return {{"HOME", home_.string()}, {"XDG_CONFIG_HOME", (home_ / "config").string()}};
-    }
-
-  private:
-    std::filesystem::path folder_;
-    std::filesystem::path home_;
-};
-
 // Module processes on this test's display: their command line names the module.
 int ModulesRunning(const std::string& displayName) {
     return ProgramsRunningOnDisplay(ZenuvaModuleBinary(), displayName);
@@ -81,7 +47,8 @@ int ModulesRunning(const std::string& displayName) {
 using XScreenSaverTest = SaverE2eTest;
 
 TEST_F(XScreenSaverTest, ShowsTheSceneWhenActivatedAndAKeyEndsIt) {
-    const HostHome home;
+    // XScreenSaver runs no display module as root.
+    const UserHome home("zenuva-xss");
     WriteUserSettings(home.Path());
     const auto environment = home.Environment();
     const auto command = [&](const std::string& what) {
@@ -92,7 +59,7 @@ TEST_F(XScreenSaverTest, ShowsTheSceneWhenActivatedAndAKeyEndsIt) {
     const Image before = TakeScreenshot(X());
 
     ChildProcess& daemon = Launcher().StartProgram(
-        AsUnprivilegedUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
+        UserHome::AsUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
     // The daemon ends its helpers itself only when asked to exit.
     struct EndDaemon {
         std::function<void()> end;
