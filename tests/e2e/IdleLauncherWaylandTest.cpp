@@ -9,10 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
-#include "HeadlessDesktop.h"
+#include "MutterSession.h"
+#include "SwaySession.h"
 #include "Wait.h"
 
 namespace {
@@ -29,16 +32,31 @@ std::string StandInSaver(const std::filesystem::path& starts) {
            starts.string();
 }
 
+// One test's desktop: mutter or sway, with the launcher and the stand-in in it.
 class IdleLauncherWaylandTest : public ::testing::Test {
   protected:
-    void StartDesktop(HeadlessDesktop::Compositor compositor) {
-        desktop_ = std::make_unique<HeadlessDesktop>(compositor);
-        starts_ = desktop_->Home() / "saver-starts";
+    void StartMutter() {
+        mutter_ = std::make_unique<MutterSession>();
+        starts_ = mutter_->Home().Path() / "saver-starts";
+    }
+    void StartSway() {
+        sway_ = std::make_unique<SwaySession>();
+        starts_ = sway_->Home().Path() / "saver-starts";
+    }
+    ChildProcess& StartInDesktop(const std::vector<std::string>& command) {
+        return mutter_ ? mutter_->Start(command) : sway_->Start(command);
+    }
+    std::string DesktopOutput() const {
+        if (mutter_) return mutter_->Output();
+        std::ifstream in(sway_->LogFile());
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     ChildProcess& StartIdleLauncher() {
         launcher_ =
-            &desktop_->Start({ZENUVA_IDLE_BINARY, "--verbose", "--timeout",
-                              std::to_string(kIdleSeconds), "--command", StandInSaver(starts_)});
+            &StartInDesktop({ZENUVA_IDLE_BINARY, "--verbose", "--timeout",
+                             std::to_string(kIdleSeconds), "--command", StandInSaver(starts_)});
         return *launcher_;
     }
     void TearDown() override {
@@ -53,9 +71,6 @@ class IdleLauncherWaylandTest : public ::testing::Test {
             ++count;
         return count;
     }
-    bool SaverRunning() const {
-        return Starts() > 0 && !std::filesystem::exists(starts_.string() + ".end");
-    }
     // Ends the stand-in as a key ends the saver, and waits until the launcher saw it end.
     void EndSaver() {
         // Said either way: as the user's end, or as one at once when the
@@ -65,37 +80,42 @@ class IdleLauncherWaylandTest : public ::testing::Test {
         { std::ofstream(starts_.string() + ".end"); }
         EXPECT_TRUE(WaitUntil([&] { return ended() == before + 1; })) << Report();
     }
+    // The desktop ends: the launcher ends with it, with status 0.
+    void ExpectEndWithTheDesktop() {
+        if (mutter_)
+            mutter_->StopCompositor();
+        else
+            sway_->Compositor().Stop(SIGTERM, kDefaultWait);
+        EXPECT_EQ(launcher_->WaitForExit(kDefaultWait), ExitStatus::Code(0)) << Report();
+        EXPECT_EQ(Count("the display has gone"), 1) << Report();
+    }
     int Count(const std::string& text) const {
-        const std::string output = desktop_->Output();
+        const std::string output = DesktopOutput();
         int count = 0;
         for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
             ++count;
         return count;
     }
-    // The desktop ends: the launcher ends with it, with status 0.
-    void ExpectEndWithTheDesktop() {
-        desktop_->StopCompositor();
-        EXPECT_EQ(launcher_->WaitForExit(kDefaultWait), ExitStatus::Code(0)) << Report();
-        EXPECT_EQ(Count("the display has gone"), 1) << Report();
-    }
     std::string Report() const {
-        return "launcher:\n" + desktop_->Output() + "\ncompositor:\n" + desktop_->CompositorLog();
+        return "programs:\n" + DesktopOutput() +
+               (mutter_ ? "\nmutter:\n" + mutter_->CompositorLog() : std::string());
     }
 
-    std::unique_ptr<HeadlessDesktop> desktop_;
+    std::unique_ptr<MutterSession> mutter_;
+    std::unique_ptr<SwaySession> sway_;
     std::filesystem::path starts_;
     ChildProcess* launcher_ = nullptr;
 };
 
 TEST_F(IdleLauncherWaylandTest, MutterIdleWatchStartsTheSaverAndARemoteDesktopKeyIsTheUsersReturn) {
-    StartDesktop(HeadlessDesktop::Compositor::Mutter);
+    StartMutter();
     StartIdleLauncher();
     ASSERT_TRUE(WaitUntil([&] { return Starts() == 1; })) << Report();
     EXPECT_EQ(Count("through GNOME org.gnome.Mutter.IdleMonitor"), 1) << Report();
 
     // A key through the remote desktop interface: mutter takes it as the user's
     // input, and its user-active watch says so to the launcher.
-    EXPECT_EQ(desktop_->Run({ZENUVA_REMOTE_DESKTOP_KEY, kSpaceKeysym}), ExitStatus::Code(0))
+    EXPECT_EQ(mutter_->Run({ZENUVA_REMOTE_DESKTOP_KEY, kSpaceKeysym}), ExitStatus::Code(0))
         << Report();
     EXPECT_TRUE(WaitUntil([&] { return Count("the user is active") == 1; })) << Report();
     EndSaver();
@@ -107,15 +127,12 @@ TEST_F(IdleLauncherWaylandTest, MutterIdleWatchStartsTheSaverAndARemoteDesktopKe
 }
 
 TEST_F(IdleLauncherWaylandTest, SwayKdeIdleStartsTheSaverEachIdlePeriodUnlessAnInhibitorHoldsIt) {
-    StartDesktop(HeadlessDesktop::Compositor::Sway);
+    StartSway();
     StartIdleLauncher();
     ASSERT_TRUE(WaitUntil([&] { return Starts() == 1; })) << Report();
     EXPECT_EQ(Count("through Wayland org_kde_kwin_idle"), 1) << Report();
 
-    const auto key = [&] {
-        EXPECT_EQ(desktop_->Run({"/usr/bin/wtype", "-k", "space"}), ExitStatus::Code(0))
-            << Report();
-    };
+    const auto key = [&] { EXPECT_TRUE(sway_->SendKey("space")) << Report(); };
     key();
     EXPECT_TRUE(WaitUntil([&] { return Count("the user is active") == 1; })) << Report();
     EndSaver();
@@ -125,10 +142,10 @@ TEST_F(IdleLauncherWaylandTest, SwayKdeIdleStartsTheSaverEachIdlePeriodUnlessAnI
     // that ends the saver, no start in three idle periods.
     // (A terminal running a long sleep: the user's own shell may be none at all.)
     ChildProcess& window =
-        desktop_->Start({"/usr/bin/foot", "--app-id=zenuva-inhibitor", "sleep", "600"});
+        sway_->Start({"/usr/bin/foot", "--app-id=zenuva-inhibitor", "sleep", "600"});
     ASSERT_TRUE(WaitUntil([&] {
-        return desktop_->Run({"/usr/bin/swaymsg", "[app_id=zenuva-inhibitor] inhibit_idle open"}) ==
-               ExitStatus::Code(0);
+        return sway_->Run({"/usr/bin/swaymsg", "[app_id=zenuva-inhibitor] inhibit_idle open"})
+                   .status == ExitStatus::Code(0);
     })) << Report();
     key();
     EndSaver();
