@@ -4,7 +4,10 @@
 
 #include "Application.h"
 #include "Cursor.h"
+#include "InputHold.h"
+#include "MonitorCovers.h"
 #include "SingleInstance.h"
+#include "StayOnTop.h"
 #include "WindowClass.h"
 #include "Zenuva1.h"
 #include "Zenuva2.h"
@@ -12,6 +15,16 @@
 namespace {
 // The selection a running saver holds on its display.
 constexpr const char* kSingleInstanceSelection = "_ZENUVA_SAVER";
+
+// What the saver does on a desktop, beside drawing its scene: the saver window
+// holds the keyboard and the pointer, stays above windows mapped later, and
+// blacks out the other monitors. A host that shows the scene in a window of
+// its own does none of this.
+void StartDesktopBehaviours(TForm1& saver) {
+    HoldInputFor(saver);
+    StayOnTop();
+    CoverOtherMonitors(saver);
+}
 }  // namespace
 
 int SaverMain() {
@@ -26,6 +39,7 @@ int SaverMain() {
             if (!ClaimSingleInstance(kSingleInstanceSelection)) return 0;
             ShowCursor(false);
             Application->CreateForm(Form1);
+            StartDesktopBehaviours(*Form1);
             Application->CreateForm(Form2);
         }
         Application->Run();

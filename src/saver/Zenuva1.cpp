@@ -2,11 +2,8 @@
 // settings, the full-screen set-up and the first picture.
 #include "Zenuva1.h"
 
-#include "InputHold.h"
-#include "MonitorCovers.h"
 #include "Screen.h"
 #include "SettingsFile.h"
-#include "StayOnTop.h"
 
 TForm1* Form1 = nullptr;
 
@@ -70,15 +67,11 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     SetWindowState(wsMaximized);
     SetBorderStyle(bsNone);
     SetColor(clBlack);
-    // On a desktop: the saver window holds the keyboard and the pointer, stays
-    // above windows mapped later, and blacks out the other monitors, where a
-    // pointer movement counts as over the scene, in the scene's coordinates.
+    // A pointer movement over the form beyond the image (over another monitor's
+    // cover, say) counts as over the scene, in the scene's coordinates.
     OnMouseMove = [this](TObject* s, TShiftState sh, int32_t x, int32_t y) {
         Image1MouseMove(s, sh, x - Image1->Left(), y - Image1->Top());
     };
-    HoldInputFor(*this);
-    StayOnTop();
-    CoverOtherMonitors(*this);
 
     SpriteHeight = 64;
     SpriteWidth = 48;
