@@ -90,6 +90,7 @@ expected_files=(
     usr/share/applications/zenuva.desktop
     usr/share/icons/hicolor/32x32/apps/zenuva.png
     usr/share/man/man6/zenuva.6.gz
+    usr/share/man/man1/zenuva-idle.1.gz
     usr/libexec/xscreensaver/zenuva
     usr/share/xscreensaver/config/zenuva.xml
     "$doc/README.md"
