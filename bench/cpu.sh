@@ -87,17 +87,8 @@ if [ $# -eq 0 ]; then
     set -- "$program" /s
 fi
 
-# Run time in nanoseconds of all threads of a process, from the scheduler's own
-# accounting: exact, where the clock-tick counts of /proc/<pid>/stat sample in
-# steps of 10 ms and cannot tell apart costs of a few tenths of a percent.
-process_ns() {
-    local total=0 run rest task
-    for task in /proc/"$1"/task/*/schedstat; do
-        { read -r run rest <"$task"; } 2>/dev/null || continue
-        total=$((total + run))
-    done
-    echo "$total"
-}
+# shellcheck source=scripts/lib/process-cpu.sh
+source "$root/scripts/lib/process-cpu.sh"
 
 # The run time of a process and of every live descendant (a descendant that has
 # already ended is not counted).
