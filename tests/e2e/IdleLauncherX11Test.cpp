@@ -141,7 +141,13 @@ TEST_F(IdleLauncherX11Test, NeverStartsASecondCopyThroughALongIdleness) {
     // Thirty idle periods without input: the saver that came still runs, alone.
     std::this_thread::sleep_for(30s);
     EXPECT_EQ(SaversRunning(), 1) << Launcher().Output();
-    EndSaverWithKey();
+
+    // SIGTERM while it runs: the launcher ends it, ends with 0 and leaves no screen
+    // saver of the server's own behind (the fixture looks for leftover windows).
+    EXPECT_EQ(idleLauncher_->Stop(SIGTERM, kDefaultWait), ExitStatus::Code(0))
+        << Launcher().Output();
+    EXPECT_TRUE(WaitUntil([&] { return SaversRunning() == 0 && !SaverShown(); }))
+        << Launcher().Output();
 }
 
 TEST_F(IdleLauncherX11Test, ACommandThatFailsIsReportedAndNotRepeatedWithinTheIdlePeriod) {
