@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The package test: makes the Debian package of a build tree with CPack, checks its
 # control data and contents, runs lintian on it, checks that apt would pull in the
-# font it depends on, unpacks it into a scratch root and runs the program from
-# there on a private Xvfb until a key ends it.
+# font it depends on, shows that it has no maintainer scripts and that installing
+# and purging it in a scratch root leaves that root's XScreenSaver files byte for
+# byte as they were, and runs the program from there on a private Xvfb until a key
+# ends it.
 #
 # It changes nothing on the machine: no package is installed (apt only simulates,
 # on a private copy of dpkg's status), the program and the X server are ended by
@@ -84,12 +86,14 @@ awk '$2 != "root/root" { print; bad = 1 } END { exit bad }' "$work/listing" ||
 doc=usr/share/doc/zenuva
 expected_files=(
     usr/bin/zenuva
+    usr/bin/zenuva-xscreensaver
     usr/bin/zenuva-idle
     usr/share/zenuva/autostart/zenuva-idle.desktop
     usr/share/systemd/user/zenuva-idle.service
     usr/share/applications/zenuva.desktop
     usr/share/icons/hicolor/32x32/apps/zenuva.png
     usr/share/man/man6/zenuva.6.gz
+    usr/share/man/man1/zenuva-xscreensaver.1.gz
     usr/share/man/man1/zenuva-idle.1.gz
     usr/libexec/xscreensaver/zenuva
     usr/share/xscreensaver/config/zenuva.xml
@@ -105,9 +109,11 @@ printf '%s\n' "${expected_files[@]}" | sort >"$work/expected"
 diff -u "$work/expected" "$work/files" || fail "the package holds other files than expected"
 
 step "lintian"
-# lintian's scratch files and any cache go to the scratch folder.
-HOME="$work" TMPDIR="$work" timeout 150 lintian --fail-on error --display-info "$deb" \
-    >"$work/lintian.log" 2>&1 || { cat "$work/lintian.log" >&2; fail "lintian found errors"; }
+# lintian's scratch files and any cache go to the scratch folder. No error and no
+# warning; a first upload closes no bug, which is all the one tag left out says.
+HOME="$work" TMPDIR="$work" timeout 150 lintian --fail-on error,warning --display-info \
+    --suppress-tags initial-upload-closes-no-bugs "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
 grep -v 'running with root privileges' "$work/lintian.log" || echo "no tags"
 
 step "apt on a system without $font_package"
@@ -158,25 +164,40 @@ grep -qx 'Exec=/usr/bin/zenuva-idle' "$autostart" || fail "the autostart entry's
 grep -qx 'ExecStart=/usr/bin/zenuva-idle' "$unit" || fail "the unit's ExecStart is not /usr/bin/zenuva-idle"
 zcat "$root/usr/share/man/man6/zenuva.6.gz" | grep -q '^\.TH ZENUVA 6 ' ||
     fail "the manual page is not zenuva(6)"
+zcat "$root/usr/share/man/man1/zenuva-xscreensaver.1.gz" | grep -q '^\.TH ZENUVA\\-XSCREENSAVER 1 ' ||
+    fail "the manual page is not zenuva-xscreensaver(1)"
 
-step "the maintainer scripts on a scratch copy of XScreenSaver's list"
-# dpkg hands its root to maintainer scripts as DPKG_ROOT; the scripts edit the
-# list under it, here a copy of the system's, never the real one.
+step "no maintainer scripts; XScreenSaver's files untouched by install and purge"
 dpkg-deb -e "$deb" "$work/control"
-list_dir="$root/etc/X11/app-defaults"
-list="$list_dir/XScreenSaver-nogl"
-mkdir -p "$list_dir"
-cp /etc/X11/app-defaults/XScreenSaver-nogl "$list" || fail "XScreenSaver's list is missing"
-cp "$list" "$work/list-before"
-entry='^[[:space:]]*zenuva --root[[:space:]]*\\n\\$'
-for _ in 1 2; do  # configuring twice lists the module once
-    DPKG_ROOT="$root" sh "$work/control/postinst" configure || fail "postinst failed"
-done
-[ "$(grep -c "$entry" "$list")" = 1 ] || fail "postinst does not list the module once"
-sed -n '/^\*programs:/{n;p}' "$list" | grep -q "$entry" || fail "the module is not first in the list"
-DPKG_ROOT="$root" sh "$work/control/postrm" purge || fail "postrm failed"
-cmp -s "$list" "$work/list-before" || fail "postrm does not restore the list byte for byte"
-echo "listed once after configure, the list as before after purge"
+scripts=$(find "$work/control" -type f ! -name control ! -name md5sums -printf '%f\n')
+[ -z "$scripts" ] || fail "the package has maintainer files: $scripts"
+echo "control files: $(find "$work/control" -type f -printf '%f ' )"
+if [ "$(id -u)" -eq 0 ]; then
+    # dpkg itself installs and purges it in a second scratch root that holds a copy
+    # of XScreenSaver's files, with a database of its own.
+    target="$work/target"
+    mkdir -p "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates" "$target/etc/X11"
+    touch "$target/var/lib/dpkg/status"
+    xss_files=(etc/X11/app-defaults usr/share/xscreensaver/config)
+    for path in "${xss_files[@]}"; do
+        [ -d "/$path" ] || fail "/$path is missing (xscreensaver-data)"
+        mkdir -p "$target/$(dirname "$path")"
+        cp -a "/$path" "$target/$path"
+    done
+    snapshot() { (cd "$target" && find "${xss_files[@]}" -type f ! -name zenuva.xml -print0 |
+        sort -z | xargs -0 sha256sum); }
+    snapshot >"$work/xss-before"
+    dpkg --root="$target" --force-depends --log=/dev/null -i "$deb" >"$work/dpkg.log" 2>&1 ||
+        { cat "$work/dpkg.log" >&2; fail "dpkg -i into the scratch root failed"; }
+    snapshot | diff -u "$work/xss-before" - || fail "installing changed XScreenSaver's files"
+    dpkg --root="$target" --log=/dev/null --purge zenuva >>"$work/dpkg.log" 2>&1 ||
+        { cat "$work/dpkg.log" >&2; fail "dpkg --purge in the scratch root failed"; }
+    snapshot | diff -u "$work/xss-before" - || fail "purging changed XScreenSaver's files"
+    [ ! -e "$target/usr/share/xscreensaver/config/zenuva.xml" ] || fail "purging left zenuva.xml"
+    echo "XScreenSaver's $(wc -l <"$work/xss-before") files byte for byte the same after install and purge"
+else
+    echo "NOTE: not root, so dpkg does not install into a scratch root here"
+fi
 
 step "running $program /s on a private Xvfb"
 saver_until_key "$program" "$screen_size" "$work" || fail "the saver from the package did not run as it should"

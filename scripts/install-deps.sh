@@ -1,29 +1,53 @@
 #!/usr/bin/env bash
-# The one list of Debian packages the project needs to build, run and test.
-# Installs only those missing, and stays quiet when nothing is.
+# The Debian packages the project needs, in two lists, each package named once:
+#
+#   scripts/install-deps.sh run    what builds the program and runs it, and what
+#                                  scripts/run.sh uses to show it without a display
+#   scripts/install-deps.sh test   the run list and what the tests add
+#
+# Installs only the packages missing from the list asked for, and stays quiet
+# when none is.
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
-  libx11-dev libxss-dev libxtst-dev libxfixes-dev libxrandr-dev xvfb x11-utils x11-apps xauth xdotool
+  # The captions are Japanese: without a font that has them they show as boxes.
+  fonts-ipafont-gothic
+  # scripts/run.sh without a display: a private X server, its screenshot and the
+  # key that ends the saver.
+  xvfb x11-apps imagemagick xdotool
+  # The idle launcher: the Wayland client library and the protocol descriptions its
+  # watchers are generated from, and the X server's screen saver extension.
+  libwayland-dev wayland-protocols plasma-wayland-protocols libxcb-screensaver0-dev
+)
+
+test_packages=(
+  libx11-dev libxss-dev libxtst-dev libxfixes-dev libxrandr-dev x11-utils xauth
   x11-xserver-utils openbox fluxbox
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-ipafont-gothic
-  imagemagick dpkg-dev file desktop-file-utils lintian ccache
+  dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
   # Wayland: Qt's platform for it, and a headless compositor with its tools for
   # the tests (a pointer device of the tests' own is built with wayland-client).
-  qt6-wayland sway swaybg swayidle grim wtype xwayland libwayland-dev libwayland-bin
-  # The idle launcher: the Wayland protocol XML its watchers are generated from and
-  # the X server's screen saver extension; GNOME's compositor and a session bus for
-  # its tests, a window for sway's idle inhibitor, and xss-lock for its benchmark.
-  wayland-protocols plasma-wayland-protocols libxcb-screensaver0-dev dbus mutter foot xss-lock
+  qt6-wayland sway swaybg swayidle grim wtype xwayland libwayland-bin
+  # The idle launcher's tests and benchmark: GNOME's compositor on a session bus of
+  # its own, a window for sway's idle inhibitor, and xss-lock to compare with.
+  dbus mutter foot xss-lock
   # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
   # 32-bit one is built but not run: Wine for it needs the i386 architecture.
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64
 )
+
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

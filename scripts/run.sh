@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The run command: installs what is missing, builds the release build into
-# build/release (quietly when it is up to date) and runs the saver with the
-# arguments given, as in "scripts/run.sh /s".
+# The run command: installs what building and running need, when missing (not
+# the test tools), builds the release build into build/release (quietly when it
+# is up to date) and runs the saver with the arguments given, as in
+# "scripts/run.sh /s".
 #
 # Without a display (DISPLAY unset) the saver runs on a private Xvfb of 1280x720
 # for about five seconds; a screenshot goes to out/screenshot.png, a key press
@@ -12,7 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
 program="$build/src/app/zenuva"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" run
 
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \

@@ -24,7 +24,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 source scripts/lib/windows-build.sh
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 packages_before="$(dpkg -l)"
 
 jobs=2

@@ -1,18 +1,16 @@
 # Sourced: a private Wine prefix for running the Windows build here, never the
 # user's own. `use_wine_prefix DIR` points Wine (and the HOME and XDG folders it
 # writes to) inside DIR and makes the prefix on first use: wineboot without the
-# Mono and Gecko installers, a floppy drive A:, and Debian's IPA gothic fonts in its
-# Fonts folder with the Japanese UI font names the program may ask for mapped to
-# them. Concurrent first uses wait for one another.
+# Mono and Gecko installers, with no drive A: (as on today's PCs), and Debian's IPA
+# gothic fonts in its Fonts folder with the Japanese UI font names the program may
+# ask for mapped to them. Concurrent first uses wait for one another.
 
 ipa_font_dir=/usr/share/fonts/opentype/ipafont-gothic
 
 # The registry entries of the prefix, as a .reg file (UTF-8 here; regedit reads it
-# as UTF-16): the drive type of A:, and the Japanese UI fonts of Windows mapped to
-# the IPA fonts.
+# as UTF-16): the Japanese UI fonts of Windows mapped to the IPA fonts.
 wine_registry_entries() {
     printf '\xef\xbb\xbfWindows Registry Editor Version 5.00\r\n\r\n'
-    printf '[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n"a:"="floppy"\r\n\r\n'
     printf '[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes]\r\n'
     local name
     for name in 'ＭＳ Ｐゴシック' 'MS PGothic' 'MS UI Gothic' 'Meiryo UI' 'Yu Gothic UI'; do
@@ -42,10 +40,6 @@ use_wine_prefix() {
         [ -f "$prefix/.zenuva-ready" ] && exit 0
         DISPLAY='' wineboot -i >/dev/null 2>&1
         ln -sf "$ipa_font_dir"/ipag.ttf "$ipa_font_dir"/ipagp.ttf "$prefix/drive_c/windows/Fonts/"
-        # A floppy drive A: and the fixed disk C:, the machine the settings file's
-        # drive rule expects.
-        mkdir -p "$prefix/floppy-a"
-        ln -sfn "$prefix/floppy-a" "$prefix/dosdevices/a:"
         wine_registry_entries | iconv -f UTF-8 -t UTF-16LE >"$prefix/zenuva.reg"
         wine regedit /S 'Z:'"${prefix//\//\\}"'\zenuva.reg' >/dev/null 2>&1
         wineserver -w

@@ -30,11 +30,15 @@ class TForm : public TComponent {
 
     void SetCaption(const std::string& caption);
     void SetWindowState(TWindowState state);
+    TWindowState WindowState() const { return windowState_; }
     void SetBorderStyle(TBorderStyle style);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetFormStyle(TFormStyle style);
     void SetColor(TColor colour);
     TColor Color() const { return color_; }
     void SetBorderIcons(TBorderIcons icons);
+    // Whether the caption bar offers the button: a borderless form offers none.
+    bool Offers(TBorderIcons icon) const { return borderStyle_ != bsNone && (borderIcons_ & icon); }
     void SetKeyPreview(bool on) { keyPreview_ = on; }
     bool KeyPreview() const { return keyPreview_; }
     // Hiding the active form makes the main form active, as the desktop does when
@@ -75,7 +79,8 @@ class TForm : public TComponent {
     // Reports a pointer movement to a point of the screen to OnMouseMove.
     void ReportMouseMoveAt(int32_t screenX, int32_t screenY);
     // Asked before the window closes on a request from outside (the window
-    // manager's close button); clearing canClose keeps the form as it is.
+    // manager's close button, or its minimize button where the form offers none);
+    // clearing canClose keeps the form as it is.
     std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
 
     // The window the form's controls live in, for the platform layer.

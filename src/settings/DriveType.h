@@ -1,7 +1,10 @@
-// The system's drive-type query, GetDriveTypeA, with its answers. Windows has its
-// own, in kernel32; elsewhere the settings file's storage answers as a machine with
-// a floppy drive A: and a fixed disk C: would. Declared here without the Windows
-// headers, so that their macros reach no file that includes the settings file's.
+// The drive types the settings file's drive rule is asked about, with the values of
+// the Windows drive-type query. The rule was made to find the system disk: C: where
+// A: is a floppy drive. Every build answers as such a machine would (A: removable,
+// C: fixed), so the settings file is read and saved on every machine; asking
+// Windows' real drives instead would find no file on a PC without a drive A:, and
+// lose every save. Declared here without the Windows headers, so that their macros
+// reach no file that includes the settings file's.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +23,5 @@ enum TDriveType : uint32_t {
 };
 #endif
 
-#ifdef _WIN32
-extern "C" __declspec(dllimport) unsigned int __stdcall GetDriveTypeA(const char* rootPath);
-#else
 // A: is removable and C: is fixed, every other root is none.
-uint32_t GetDriveTypeA(const char* rootPath);
-#endif
+uint32_t SettingsDriveType(const char* rootPath);

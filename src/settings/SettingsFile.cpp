@@ -137,6 +137,14 @@ void StoreScanned(const SettingsScanner& scanner, const SettingsFields& fields) 
 
 }  // namespace
 
+uint32_t SettingsDriveType(const char* rootPath) {
+    if (rootPath == nullptr) return DRIVE_NO_ROOT_DIR;
+    const std::string_view root(rootPath);
+    if (root == "A:\\") return DRIVE_REMOVABLE;
+    if (root == "C:\\") return DRIVE_FIXED;
+    return DRIVE_NO_ROOT_DIR;
+}
+
 std::optional<std::string> SettingsFileName(const DriveTypeQuery& query) {
     if (!query) return std::nullopt;
     const uint32_t driveA = query("A:\\");
@@ -184,10 +192,28 @@ void ReadSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query)
     }
 }
 
-bool WriteSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query) {
+SettingsSaveResult WriteSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query) {
+    SettingsSaveResult result;
     const auto name = SettingsFileName(query);
-    if (!name) return false;
-    const auto path = LocalSettingsPath(*name);
-    if (path.empty()) return false;
-    return SaveFileWhole(path, FormatSettings(fields));
+    if (!name) {
+        result.reason = "the drive rule names no settings file on this machine";
+        return result;
+    }
+    result.path = LocalSettingsPath(*name);
+    if (result.path.empty()) {
+        result.reason = "there is no folder for it (no home folder)";
+        return result;
+    }
+    static_cast<SaveResult&>(result) = SaveFileWhole(result.path, FormatSettings(fields));
+    return result;
+}
+
+std::string SaveFailureMessage(const SettingsSaveResult& result) {
+    std::string message = "cannot save the settings";
+    if (!result.path.empty()) {
+        // As UTF-8: a name the system's code page cannot spell must not stop the message.
+        const std::u8string name = result.path.u8string();
+        message += " to " + std::string(name.begin(), name.end());
+    }
+    return message + ": " + result.reason;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "DriveType.h"
+#include "SettingsStorage.h"
 
 // Answers the drive type of a root path such as "A:\\".
 using DriveTypeQuery = std::function<uint32_t(const char* rootPath)>;
@@ -45,6 +46,11 @@ std::optional<std::string> SettingsFileName(const DriveTypeQuery& query);
 // has no such folder.
 std::filesystem::path LocalSettingsPath(const std::string& fileName);
 
+// A save of the settings, with the file it went to (empty when there is none).
+struct SettingsSaveResult : SaveResult {
+    std::filesystem::path path;
+};
+
 // Reads eleven "%d" conversions from text into the fields, in file order.
 void ParseSettings(std::string_view text, const SettingsFields& fields);
 
@@ -53,11 +59,15 @@ std::string FormatSettings(const SettingsFields& fields);
 
 // Reads the settings file chosen by the drive rule into the fields; without one,
 // or when it cannot be read, the fields keep their values.
-void ReadSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query = GetDriveTypeA);
+void ReadSettingsFile(const SettingsFields& fields,
+                      const DriveTypeQuery& query = SettingsDriveType);
 
 // Saves the fields to the settings file chosen by the drive rule. A write-protected
 // file is left as it is. Otherwise the new file replaces the old one whole, with the
 // old one's mode, so that a failed save leaves the old bytes; only where the folder
-// refuses new files is a writable file overwritten in place. Returns whether it was
-// saved.
-bool WriteSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query = GetDriveTypeA);
+// refuses new files is a writable file overwritten in place.
+SettingsSaveResult WriteSettingsFile(const SettingsFields& fields,
+                                     const DriveTypeQuery& query = SettingsDriveType);
+
+// One line that says why a save failed, naming the file where there is one.
+std::string SaveFailureMessage(const SettingsSaveResult& result);

@@ -23,7 +23,14 @@ enum class ReadOutcome { Missing, Failed, Read };
 ReadOutcome ReadFileBlocks(const std::filesystem::path& path, size_t maxBytes,
                            const std::function<bool(std::string_view)>& consume);
 
+// Whether a file was saved, and when it was not, why, in words for a message.
+struct SaveResult {
+    bool saved = false;
+    std::string reason;
+    explicit operator bool() const { return saved; }
+};
+
 // Makes the file's folder if need be and replaces the file with exactly these bytes,
 // so that it holds either all its old bytes or all the new ones. A write-protected
-// file is left as it is. Returns whether it was saved.
-bool SaveFileWhole(const std::filesystem::path& path, std::string_view bytes);
+// file is left as it is.
+SaveResult SaveFileWhole(const std::filesystem::path& path, std::string_view bytes);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <system_error>
 
 #include "SettingsFile.h"
 #include "SettingsStorage.h"
@@ -20,6 +21,10 @@
 namespace {
 
 constexpr size_t kReadBlockBytes = 4096;
+
+// A failed save, with the system's words for errno.
+SaveResult Failure(int error) { return {false, std::generic_category().message(error)}; }
+SaveResult Failure(std::string reason) { return {false, std::move(reason)}; }
 
 // An absolute directory named by an environment variable, or empty when the variable
 // is unset, empty or relative (the XDG base directory rules ignore relative values).
@@ -63,7 +68,11 @@ bool MakeFolders(const std::filesystem::path& folder) {
         if (part.empty()) continue;
         current /= part;
         if (::mkdir(current.c_str(), 0700) == 0) continue;
-        if (errno != EEXIST || !IsDirectory(current)) return false;
+        if (errno != EEXIST) return false;
+        if (!IsDirectory(current)) {
+            errno = ENOTDIR;  // something other than a folder stands in the way
+            return false;
+        }
     }
     return true;
 }
@@ -118,8 +127,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 // Writes the bytes to a temporary file beside the target and renames it over the
 // target, so that the target holds either its old bytes or all the new ones. The
-// new file takes the mode given, else that of any new file. Fails with errno set
-// when no file can be made beside the target.
+// new file takes the mode given, else that of any new file. Fails with errno set.
 bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
                  std::optional<mode_t> mode) {
     std::filesystem::path temporary;
@@ -131,7 +139,9 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes,
     if (::close(fd) != 0) saved = false;
     if (saved && ::rename(temporary.c_str(), target.c_str()) != 0) saved = false;
     if (!saved) {
+        const int error = errno;
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     SyncFolder(target.parent_path());
@@ -157,23 +167,17 @@ bool FolderRefusesNewFiles(int error) { return error == EACCES || error == EPERM
 
 // Saves over an existing regular file that this user may write: replaced whole with
 // its mode kept where the folder allows a new file, else overwritten in place.
-bool SaveOverWritableFile(const std::filesystem::path& path, int fd, std::string_view bytes) {
+SaveResult SaveOverWritableFile(const std::filesystem::path& path, int fd, std::string_view bytes) {
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return false;
+    if (::fstat(fd, &info) != 0) return Failure(errno);
     constexpr mode_t kPermissionBits = 07777;
-    if (ReplaceFile(path, bytes, info.st_mode & kPermissionBits)) return true;
-    return FolderRefusesNewFiles(errno) && OverwriteInPlace(fd, bytes);
+    if (ReplaceFile(path, bytes, info.st_mode & kPermissionBits)) return {true, {}};
+    if (!FolderRefusesNewFiles(errno)) return Failure(errno);
+    if (!OverwriteInPlace(fd, bytes)) return Failure(errno);
+    return {true, {}};
 }
 
 }  // namespace
-
-uint32_t GetDriveTypeA(const char* rootPath) {
-    if (rootPath == nullptr) return DRIVE_NO_ROOT_DIR;
-    const std::string_view root(rootPath);
-    if (root == "A:\\") return DRIVE_REMOVABLE;
-    if (root == "C:\\") return DRIVE_FIXED;
-    return DRIVE_NO_ROOT_DIR;
-}
 
 std::filesystem::path LocalSettingsPath(const std::string& fileName) {
     const auto configHome = ConfigHome();
@@ -215,8 +219,10 @@ ReadOutcome ReadFileBlocks(const std::filesystem::path& path, size_t maxBytes,
     return ReadOutcome::Read;
 }
 
-bool SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
-    if (!MakeFolders(path.parent_path())) return false;
+SaveResult SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
+    if (!MakeFolders(path.parent_path())) {
+        return Failure("cannot make its folder (" + std::generic_category().message(errno) + ")");
+    }
 
     // Opening the file for writing tells whether it is write-protected. The link
     // itself is not followed: a symbolic link in the file's place is replaced.
@@ -224,11 +230,17 @@ bool SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
         ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() >= 0) {
         struct stat info {};
-        if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode))
+        if (::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode)) {
+            // Opened only because root may write anything: it is still protected.
+            if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Failure(EACCES);
             return SaveOverWritableFile(path, fd.get(), bytes);
+        }
+    } else if (errno == EISDIR) {
+        return Failure("it is a folder, not a file");
     } else if (errno != ENOENT && errno != ELOOP) {
-        // Write-protected, or no file at all (a folder, say): it is left as it is.
-        return false;
+        // Write-protected, or something else in its place: it is left as it is.
+        return Failure(errno);
     }
-    return ReplaceFile(path, bytes, std::nullopt);
+    if (!ReplaceFile(path, bytes, std::nullopt)) return Failure(errno);
+    return {true, {}};
 }

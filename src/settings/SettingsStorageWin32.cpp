@@ -4,7 +4,7 @@
 // instead in the user's roaming application data, %APPDATA%\Zenuva\ZENUVA.DEF, with
 // the same bytes. Until a file has been saved there, the file at the old path (or its
 // VirtualStore copy) is read, so settings saved by an older saver carry over. Saves
-// go through a temporary file moved over the old one.
+// go through a temporary file moved over the old one; a save that fails says why.
 #include <shlobj.h>
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 #include "SettingsFile.h"
 #include "SettingsStorage.h"
@@ -19,6 +20,21 @@
 namespace {
 
 constexpr DWORD kReadBlockBytes = 4096;
+
+// A failed save, with the system's words for its error code.
+SaveResult Failure(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string reason = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
+    LocalFree(text);
+    // The system's text ends with a line end and often a full stop.
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.'))
+        reason.pop_back();
+    return {false, std::move(reason)};
+}
 
 std::filesystem::path KnownFolder(const KNOWNFOLDERID& id) {
     PWSTR folder = nullptr;
@@ -138,27 +154,38 @@ ReadOutcome ReadFileBlocks(const std::filesystem::path& path, size_t maxBytes,
     return ReadOutcome::Read;
 }
 
-bool SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
+SaveResult SaveFileWhole(const std::filesystem::path& path, std::string_view bytes) {
     // A file the user made read-only is left alone. Windows itself refuses to move a
     // file over it, but not every implementation of the API does.
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        return false;
+        return {false, "the file is read-only"};
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return {false, "it is a folder, not a file"};
     }
 
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
-    if (error) return false;
+    if (error) return {false, "cannot make its folder (" + error.message() + ")"};
 
     std::filesystem::path temporary;
     FileHandle file(CreateTemporary(path, temporary));
-    if (!file.IsOpen()) return false;
+    if (!file.IsOpen()) return Failure(GetLastError());
     bool saved = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
-    if (!file.Close()) saved = false;
-    if (saved) {
-        saved = MoveFileExW(temporary.c_str(), path.c_str(),
-                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    DWORD failure = saved ? ERROR_SUCCESS : GetLastError();
+    if (!file.Close() && saved) {
+        saved = false;
+        failure = GetLastError();
     }
-    if (!saved) DeleteFileW(temporary.c_str());
-    return saved;
+    if (saved && !MoveFileExW(temporary.c_str(), path.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        saved = false;
+        failure = GetLastError();
+    }
+    if (!saved) {
+        DeleteFileW(temporary.c_str());
+        return Failure(failure);
+    }
+    return {true, {}};
 }

@@ -3,5 +3,5 @@
 #pragma once
 
 // Writes the current values of Form1's fields; a save that fails changes nothing
-// and reports nothing.
+// and says why in one line on stderr.
 void WriteSettings();

@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(DialogTest, AltKeyTest, ::testing::ValuesIn(kAltCases),
 // "記録" as a user without root's power over permissions, on a settings file and
 // folder with the modes of the case: a write-protected file stays as it is; a
 // writable one is saved, in place where the folder allows no new file, and keeps
-// its mode.
+// its mode. A save that fails says so in one line naming the file and the reason.
 struct ProtectionCase {
     const char* name;
     fs::perms fileMode;
@@ -292,6 +292,10 @@ TEST_P(SettingsProtectionTest, SaveRespectsThePermissions) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
         << "a file other than the settings file is left in the folder";
+    const std::string failure =
+        "zenuva: cannot save the settings to " + file.string() + ": Permission denied\n";
+    EXPECT_EQ(Launcher().Output().find(failure) != std::string::npos, !c.saved)
+        << Launcher().Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(DialogTest, SettingsProtectionTest, ::testing::ValuesIn(kProtections),

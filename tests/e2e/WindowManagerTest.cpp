@@ -1,11 +1,17 @@
-// The settings dialog under real window managers from Debian, one X server each:
-// it opens at its designed place above the saver, and the window manager's close
-// request hands back to the saver as Alt does.
+// The saver and its settings dialog under real window managers from Debian, one X
+// server each: the saver holds the keyboard and the pointer and stays above every
+// other window, whatever the window manager does to them; the dialog opens at its
+// designed place above the saver, and the window manager's close, minimize and
+// maximize requests leave a saver that a key still ends.
 
 #include <signal.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "SaverE2eTest.h"
 // After the test framework: Xlib defines names it uses.
@@ -22,6 +28,29 @@ constexpr double kLeastLitShare = 0.5;
 // Wide and tall enough to hold the dialog at its place whole, so that all of it
 // can be read off the screen.
 constexpr ScreenSize kScreen{1024, 768};
+// Another program's window: white, away from the first swimmer's place. Far more
+// than this share of its pixels on the screen are white while it shows.
+TestWindowOptions OtherWindow() {
+    TestWindowOptions options;
+    options.x = 600;
+    options.y = 400;
+    options.width = 200;
+    options.height = 150;
+    options.mapped = true;
+    return options;
+}
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr double kMostlyWhite = 0.5;
+
+// A request of the window manager's on the open dialog, made as a program or
+// the window manager's own frame makes it, and what the window manager
+// changes on the dialog once it has acted on it.
+struct DialogRequest {
+    const char* name;
+    std::function<void(const XSession&, Window dialog)> make;
+    const char* changedProperty;
+    bool dialogStays;  // refused; else handled as Alt is
+};
 
 // One X server and one window manager for each suite below.
 class WindowManagerTest : public SaverE2eTest {
@@ -115,6 +144,107 @@ class WindowManagerTest : public SaverE2eTest {
                   (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
     }
 
+    // Starts the saver and waits until it covers the screen, hides the pointer and
+    // has the focus: saverWindow_ is then its top-level window, the one the window
+    // manager framed.
+    ChildProcess& StartFramedSaver(const std::optional<SaverSettings>& settings = std::nullopt) {
+        if (settings) Launcher().WriteSettings(*settings);
+        ChildProcess& saver = Launcher().Start({"/s"});
+        if (!WaitForFullScreenWindowOf(saver)) return saver;
+        for (const WindowInfo& w : FindWindowsOfClass(X(), "zenuva"))
+            if (IsFullScreen(w, X()) && (!saverWindow_ || w.level < saverWindow_->level))
+                saverWindow_ = w;
+        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+        EXPECT_TRUE(WaitUntil([&] { return SaverHasTheFocus(); }))
+            << "the saver window never got the keyboard";
+        return saver;
+    }
+    bool SaverHasTheFocus() const {
+        return TopLevelOf(X(), KeyboardFocus(X())) == TopLevelOf(X(), saverWindow_->id);
+    }
+
+    // Whether another client can take neither the keyboard nor the pointer.
+    bool SaverHoldsTheInput() const { return KeyboardIsGrabbed(X()) && PointerIsGrabbed(X()); }
+    std::string WhatIsHeld() const {
+        return std::string("keyboard ") + (KeyboardIsGrabbed(X()) ? "held" : "free") +
+               ", pointer " + (PointerIsGrabbed(X()) ? "held" : "free");
+    }
+
+    void CheckSaverHoldsKeyboardAndPointer() {
+        ChildProcess& saver = StartFramedSaver();
+        ASSERT_TRUE(saverWindow_);
+        EXPECT_TRUE(WaitUntil([&] { return SaverHoldsTheInput(); })) << WhatIsHeld();
+        TapKey(X(), XK_a);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    }
+
+    // The window manager minimizes the saver itself: it comes back over the whole
+    // screen and holds the input again.
+    void CheckMinimizedSaverComesBack() {
+        ChildProcess& saver = StartFramedSaver();
+        ASSERT_TRUE(saverWindow_);
+        ASSERT_TRUE(WaitUntil([&] { return SaverHoldsTheInput(); })) << WhatIsHeld();
+        PropertyWatch state(X(), saverWindow_->id, "WM_STATE");
+        RequestMinimize(X(), saverWindow_->id);
+        ASSERT_TRUE(WaitUntil([&] { return state.Changed(); }))
+            << "the window manager did not minimize the saver";
+        EXPECT_TRUE(WaitUntil([&] {
+            const auto windows = FindWindowsOfClass(X(), "zenuva");
+            return std::any_of(windows.begin(), windows.end(),
+                               [&](const WindowInfo& w) { return IsFullScreen(w, X()); }) &&
+                   TopmostWindow(X()) == TopLevelOf(X(), saverWindow_->id);
+        })) << "the saver stays minimized; windows:\n"
+            << Describe(ListViewableWindows(X()));
+        EXPECT_TRUE(WaitUntil([&] { return SaverHoldsTheInput(); })) << WhatIsHeld();
+        TapKey(X(), XK_a);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    }
+
+    // Whatever comes of the request, the dialog is gone or still usable, and a key
+    // (after Alt where the dialog stays) ends the saver.
+    void CheckDialogRequest(const DialogRequest& request) {
+        SCOPED_TRACE(request.name);
+        ChildProcess& saver = StartFramedSaver();
+        ASSERT_TRUE(saverWindow_);
+        ASSERT_NO_FATAL_FAILURE(OpenDialog());
+        const Window frame = TopLevelOf(X(), dialog_->id);
+        XWindowAttributes before;
+        ASSERT_TRUE(XGetWindowAttributes(X().Get(), frame, &before));
+        PropertyWatch acted(X(), dialog_->id, request.changedProperty);
+        request.make(X(), dialog_->id);
+        ASSERT_TRUE(WaitUntil([&] { return acted.Changed(); }))
+            << "the window manager did not act on the request";
+        if (request.dialogStays) {
+            EXPECT_TRUE(WaitUntil([&] {
+                XWindowAttributes now;
+                return XGetWindowAttributes(X().Get(), frame, &now) && now.x == before.x &&
+                       now.y == before.y && now.width == before.width &&
+                       now.height == before.height && now.map_state == IsViewable &&
+                       KeyboardFocus(X()) == dialog_->id;
+            })) << "the dialog did not come back as it was, with the focus; windows:\n"
+                << Describe(ListViewableWindows(X()));
+            ASSERT_NO_FATAL_FAILURE(CloseDialog());
+        } else {
+            EXPECT_TRUE(WaitUntil([&] {
+                const auto windows = FindWindowsOfClass(X(), kDialogClass);
+                return !windows.empty() && !windows.front().viewable && PointerIsBlank(X());
+            })) << "the dialog or the pointer stays";
+            EXPECT_TRUE(WaitUntil([&] { return SaverHasTheFocus(); }))
+                << "the saver did not get the keyboard back; it is on " << KeyboardFocus(X());
+        }
+        EXPECT_TRUE(WaitUntil([&] { return SaverHoldsTheInput(); })) << WhatIsHeld();
+        TapKey(X(), XK_a);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    }
+
+    double WhiteShareOf(const TestWindowOptions& area) const {
+        const Image shot = TakeScreenshot(X(), area.x, area.y, area.width, area.height);
+        size_t white = 0;
+        for (uint32_t p : shot.pixels)
+            white += p == kWhite;
+        return shot.pixels.empty() ? 0 : double(white) / double(shot.pixels.size());
+    }
+
   private:
     static inline std::unique_ptr<WindowManager> manager_;
     static inline std::string managerError_;
@@ -130,6 +260,98 @@ class FluxboxTest : public WindowManagerTest {
   protected:
     static void SetUpTestSuite() { StartWith("fluxbox"); }
 };
+
+TEST_F(OpenboxTest, SaverHoldsKeyboardAndPointer) { CheckSaverHoldsKeyboardAndPointer(); }
+TEST_F(FluxboxTest, SaverHoldsKeyboardAndPointer) { CheckSaverHoldsKeyboardAndPointer(); }
+TEST_F(OpenboxTest, MinimizedSaverComesBack) { CheckMinimizedSaverComesBack(); }
+TEST_F(FluxboxTest, MinimizedSaverComesBack) { CheckMinimizedSaverComesBack(); }
+
+// Another client holds both grabs while the saver starts: once it lets go, the
+// saver takes them.
+TEST_F(OpenboxTest, GrabsTakenOnceAnotherClientLetsGo) {
+    Display* d = X().Get();
+    ASSERT_EQ(XGrabKeyboard(d, X().Root(), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+              GrabSuccess);
+    ASSERT_EQ(XGrabPointer(d, X().Root(), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              GrabSuccess);
+    ChildProcess& saver = Launcher().Start({"/s"});
+    const bool shown = WaitForFullScreenWindowOf(saver).has_value();
+    XUngrabKeyboard(d, CurrentTime);
+    XUngrabPointer(d, CurrentTime);
+    X().Sync();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(WaitUntil([&] { return SaverHoldsTheInput(); })) << WhatIsHeld();
+    TapKey(X(), XK_a);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// A program asks the window manager to activate its window (a chat or mail
+// program on a new message): the window goes below the saver again, which keeps
+// the focus, even with nothing in the scene repainting the screen.
+TEST_F(OpenboxTest, ActivatedWindowGoesBelow) {
+    SaverSettings settings;
+    settings.SeaCycleOn = -1;
+    ChildProcess& saver = StartFramedSaver(settings);
+    ASSERT_TRUE(saverWindow_);
+    const TestWindowOptions options = OtherWindow();
+    TestWindow other(X(), options);
+    ASSERT_TRUE(WaitUntil([&] { return TopLevelOf(X(), other.Id()) != other.Id(); }))
+        << "the window manager never framed the other window";
+    PropertyWatch activation(X(), X().Root(), "_NET_ACTIVE_WINDOW");
+    RequestActivation(X(), other.Id());
+    ASSERT_TRUE(WaitUntil([&] { return activation.Changed(); }))
+        << "the window manager did not activate the other window";
+    EXPECT_TRUE(WaitUntil([&] {
+        return TopmostWindow(X()) == TopLevelOf(X(), saverWindow_->id) &&
+               WhiteShareOf(options) < kMostlyWhite;
+    })) << "the activated window stays above the saver: "
+        << SaveArtifact(TakeScreenshot(X()), "screen");
+    EXPECT_TRUE(WaitUntil([&] { return SaverHasTheFocus(); }))
+        << "the saver did not take the focus back";
+    TapKey(X(), XK_a);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// Where openbox draws the minimize button on a frame's caption bar: left of its
+// maximize and close buttons, from the frame's top right corner.
+constexpr FrameOffset kOpenboxMinimizeButton{-43, 10};
+
+const DialogRequest kMinimizeByMessage{"WM_CHANGE_STATE iconic", RequestMinimize, "WM_STATE",
+                                       false};
+const DialogRequest kMaximizeByMessage{"_NET_WM_STATE maximized", RequestMaximize, "_NET_WM_STATE",
+                                       true};
+// Openbox's own minimize button on the dialog's caption bar, drawn there whatever
+// the dialog asks for.
+const DialogRequest kMinimizeButton{
+    "the frame's minimize button",
+    [](const XSession& x, Window dialog) { ClickFrameButton(x, dialog, kOpenboxMinimizeButton); },
+    "WM_STATE", false};
+
+TEST_F(OpenboxTest, DialogMinimizedOrMaximizedLeavesNoTrap) {
+    for (const DialogRequest& request : {kMinimizeByMessage, kMinimizeButton, kMaximizeByMessage})
+        CheckDialogRequest(request);
+}
+
+TEST_F(FluxboxTest, DialogMinimizedOrMaximizedLeavesNoTrap) {
+    for (const DialogRequest& request : {kMinimizeByMessage, kMaximizeByMessage})
+        CheckDialogRequest(request);
+}
+
+// Fluxbox honours the dialog's hints: it allows no minimize (nor a close, which the
+// dialog does not offer either), so its frame has no such button.
+TEST_F(FluxboxTest, DialogAllowsNoMinimize) {
+    ChildProcess& saver = StartFramedSaver();
+    ASSERT_NO_FATAL_FAILURE(OpenDialog());
+    std::vector<std::string> allowed;
+    ASSERT_TRUE(WaitUntil([&] {
+        allowed = AllowedActions(X(), dialog_->id);
+        return !allowed.empty();
+    })) << "fluxbox says nothing of the dialog's actions";
+    for (const char* action : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"})
+        EXPECT_EQ(std::count(allowed.begin(), allowed.end(), action), 0) << action;
+    EXPECT_EQ(saver.Stop(SIGTERM, kDefaultWait), (ExitStatus{ExitStatus::kSignalled, SIGTERM}));
+}
 
 TEST_F(OpenboxTest, DialogOpensInPlaceAndClosesLikeAlt) {
     CheckDialogOpensInPlaceAndClosesLikeAlt();

@@ -1,19 +1,24 @@
 // The Windows build, zenuva.scr, under Wine on the private Xvfb: the run modes
 // that Windows' screen-saver settings use, the saver's first picture read off the
 // X screen, the end by a key, the dialog's Japanese captions drawn in a real font,
-// the save writing the settings file with CR LF, and a second start stepping aside.
-// All cases share one Wine prefix and one X server.
+// the save writing the settings file with CR LF and the next start reading it (in a
+// prefix without a drive A:, as on today's PCs), a save that fails saying why, and
+// a second start stepping aside. All cases share one Wine prefix and one X server.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SaverE2eTest.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // Wine names a program's X windows after its executable.
 constexpr const char* kProgramClass = "zenuva.scr";
@@ -30,6 +35,7 @@ struct DesignRect {
     int left, top, width, height;
 };
 constexpr DesignRect kSaveButton{152, 352, 49, 25};
+constexpr DesignRect kSwimmerArrows{136, 24, 36, 20};
 
 int Scaled(int designLength) { return (designLength * kWineDpi + kDesignDpi / 2) / kDesignDpi; }
 
@@ -71,10 +77,10 @@ class WineTest : public SaverE2eTest {
         return left;
     }
 
-    // Starts the saver under Wine and waits for its full screen window, the hidden
-    // pointer and its first picture. Wine names the windows after the executable,
-    // not their window class, and starts more slowly than the native program.
-    ChildProcess& StartScreenSaver(const std::string& mode = "/s") {
+    // Starts the saver under Wine and waits for its full screen window and the
+    // hidden pointer. Wine names the windows after the executable, not their window
+    // class, and starts more slowly than the native program.
+    ChildProcess& StartFullScreen(const std::string& mode = "/s") {
         ChildProcess& saver = Launcher().Start({mode});
         // The prefix's first program also starts Wine's desktop process.
         saverWindow_ = WaitForWindow(
@@ -83,8 +89,14 @@ class WineTest : public SaverE2eTest {
             ADD_FAILURE() << "no full-screen window; windows:\n" << Describe(ListWindows(X()));
             return saver;
         }
-        ExpectFirstPictureShown();
         EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+        return saver;
+    }
+
+    // The same, and then the first picture of the default scene.
+    ChildProcess& StartScreenSaver(const std::string& mode = "/s") {
+        ChildProcess& saver = StartFullScreen(mode);
+        if (saverWindow_) ExpectFirstPictureShown();
         return saver;
     }
 
@@ -109,6 +121,21 @@ class WineTest : public SaverE2eTest {
         const int clientTop = dialog_->y + dialog_->height - border - Scaled(kDialogClientHeight);
         return {clientLeft + Scaled(r.left) + static_cast<int>(Scaled(r.width) * fx),
                 clientTop + Scaled(r.top) + static_cast<int>(Scaled(r.height) * fy)};
+    }
+
+    void ClickDialog(const DesignRect& r, double fx, double fy, int times = 1) {
+        const auto [x, y] = DialogPoint(r, fx, fy);
+        MovePointer(X(), x, y);
+        for (int i = 0; i < times; ++i)
+            ClickButton(X(), 1);
+    }
+
+    // Alt back to the saver, then a key ends it.
+    void CloseDialogAndEnd(ChildProcess& saver) {
+        TapKey(X(), XK_Alt_L);
+        EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
+        TapKey(X(), XK_Return);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
     }
 
     std::string SettingsFileText() const {
@@ -196,6 +223,74 @@ TEST_F(WineTest, DialogShowsItsCaptionsAndSaves) {
     EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); })) << "the pointer stays shown";
     TapKey(X(), XK_Return);
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// The file's bytes for these values: one a line, CR LF.
+std::string SettingsBytes(const SaverSettings& s) {
+    std::string text;
+    for (const int32_t value :
+         {s.FireflyCount, s.GlowPeriod, s.SpawnPeriod, s.SeaPeriod, s.GlowOn, s.SpawnOn,
+          s.SeaCycleOn, s.LastSwimmer, s.MovePeriod[0], s.MovePeriod[1], s.MovePeriod[2]})
+        text += std::to_string(value) + "\r\n";
+    return text;
+}
+
+// On a PC without a drive A:, 記録 saves, and the next start reads what was saved:
+// three swimmers chosen in the dialog show at the next start, each at its starting
+// place (the scene holds still, so they stay there).
+TEST_F(WineTest, SavedSettingsComeBackAtTheNextStart) {
+    ASSERT_FALSE(fs::exists(fs::symlink_status(wine_->Prefix() / "dosdevices" / "a:")))
+        << "the test prefix has a drive A:";
+    Launcher().WriteSettings(StillSceneSettings());
+    ChildProcess& first = StartScreenSaver();
+    ASSERT_TRUE(saverWindow_);
+    ASSERT_NO_FATAL_FAILURE(OpenScreenSaverDialog());
+    // One step behind: the first click stores the count shown (1), the third 3.
+    ClickDialog(kSwimmerArrows, 0.75, 0.5, 3);
+    ClickDialog(kSaveButton, 0.5, 0.5);
+    SaverSettings saved = StillSceneSettings();
+    saved.LastSwimmer = 2;
+    EXPECT_TRUE(WaitUntil([&] { return SettingsFileText() == SettingsBytes(saved); }))
+        << "the settings file holds \"" << SettingsFileText() << "\"";
+    CloseDialogAndEnd(first);
+
+    ChildProcess& second = StartFullScreen();
+    ASSERT_TRUE(saverWindow_);
+    // The second and third swimmers start on their own pictures of the three.
+    Image threeSwimmers = FirstPicture();
+    threeSwimmers.DrawSprite(LoadSprite("spread"), Screen().width / 2, Screen().height / 2);
+    threeSwimmers.DrawSprite(LoadSprite("lowered"), Screen().width * 5 / 7,
+                             Screen().height * 5 / 7);
+    ExpectScreen(threeSwimmers, "three-swimmers");
+    TapKey(X(), XK_Escape);
+    EXPECT_EQ(second.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// A read-only settings file stays as it is; the save says so in one line on stderr,
+// naming the file.
+TEST_F(WineTest, SaveToAReadOnlyFileSaysWhy) {
+    Launcher().WriteSettings(SaverSettings{});
+    const std::string before = SettingsFileText();
+    fs::permissions(Launcher().SettingsPath(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    ChildProcess& saver = StartScreenSaver();
+    ASSERT_TRUE(saverWindow_);
+    ASSERT_NO_FATAL_FAILURE(OpenScreenSaverDialog());
+    ClickDialog(kSaveButton, 0.5, 0.5);
+    // The line, from its start to its end (text mode writes CR LF on Windows).
+    const std::string_view head = "zenuva: cannot save the settings to C:\\";
+    const std::string_view tail = "\\Zenuva\\ZENUVA.DEF: the file is read-only\r\n";
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string output = Launcher().Output();
+        const size_t at = output.find(tail);
+        if (at == std::string::npos) return false;
+        const size_t start = output.rfind('\n', at) + 1;  // npos + 1 is 0
+        return output.compare(start, head.size(), head) == 0;
+    })) << "output: "
+        << Launcher().Output();
+    CloseDialogAndEnd(saver);
+    EXPECT_EQ(SettingsFileText(), before);
 }
 
 TEST_F(WineTest, SecondStartEndsAtOnceWhileOneRuns) {

@@ -1,11 +1,17 @@
 // The display module under the real XScreenSaver daemon, as a user who chose
 // Zenuva in its settings has it: activated, the screen shows the sea with a
 // swimmer and fireflies; a key ends it, the module with it, and the screen is back.
+// And as a user who ran zenuva-xscreensaver add on a settings file of theirs (none,
+// or one XScreenSaver 6.06 wrote) and selected Zenuva from the daemon's list.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,7 +19,6 @@
 #include "ModuleScene.h"
 #include "Processes.h"
 #include "SaverE2eTest.h"
-#include "UserHome.h"
 
 namespace {
 
@@ -39,56 +44,189 @@ void WriteUserSettings(const std::filesystem::path& home) {
         << ProgramsLine() << " \\n\\\n\n";
 }
 
+// XScreenSaver runs no display module as root: under root the test runs the
+// daemon as the unprivileged user nobody, in a home folder that user owns.
+constexpr uid_t kNobody = 65534;
+
+class HostHome {
+  public:
+    HostHome() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zenuva-xss-XXXXXX";
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+        folder_ = pattern;
+        home_ = folder_ / "home";
+        std::filesystem::create_directories(home_ / "config");
+        if (AsRoot()) {
+            std::filesystem::permissions(
+                folder_, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+            for (const auto& path : {home_, home_ / "config"})
+                if (chown(path.c_str(), kNobody, kNobody) != 0)
+                    throw std::runtime_error("cannot hand " + path.string() + " to nobody");
+        }
+    }
+    ~HostHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::filesystem::path& Path() const { return home_; }
+    // Gives a file the test made in the home folder to the user the daemon runs as.
+    void HandOver(const std::filesystem::path& path) const {
+        if (AsRoot() && chown(path.c_str(), kNobody, kNobody) != 0)
+            throw std::runtime_error("cannot hand " + path.string() + " to nobody");
+    }
+    // The saver's settings file, which the module reads too.
+    void WriteZenuvaSettings(const std::string& text) const {
+        const std::filesystem::path folder = home_ / "config" / "zenuva";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "ZENUVA.DEF", std::ios::binary) << text;
+        HandOver(folder);
+        HandOver(folder / "ZENUVA.DEF");
+    }
+    std::map<std::string, std::string> Environment() const {
+        return {{"HOME", home_.string()}, {"XDG_CONFIG_HOME", (home_ / "config").string()}};
+    }
+    // The command, as the user the daemon runs as.
+    static std::vector<std::string> AsHostUser(std::vector<std::string> command) {
+        if (!AsRoot()) return command;
+        std::vector<std::string> prefixed = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                             "--clear-groups"};
+        prefixed.insert(prefixed.end(), command.begin(), command.end());
+        return prefixed;
+    }
+
+  private:
+    static bool AsRoot() { return geteuid() == 0; }
+    std::filesystem::path folder_;
+    std::filesystem::path home_;
+};
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // Module processes on this test's display: their command line names the module.
 int ModulesRunning(const std::string& displayName) {
     return ProgramsRunningOnDisplay(ZenuvaModuleBinary(), displayName);
 }
 
-using XScreenSaverTest = SaverE2eTest;
+class XScreenSaverTest : public SaverE2eTest {
+  protected:
+    // Runs the daemon in the home folder, activates it with the command's argument
+    // (such as "-activate" or "-select 3"), and expects the scene until a key ends
+    // it and the module with it.
+    void ExpectSceneUntilAKey(const HostHome& home, const std::vector<std::string>& activate) {
+        const auto environment = home.Environment();
+        const auto command = [&](std::vector<std::string> arguments) {
+            arguments.insert(arguments.begin(), "/usr/bin/xscreensaver-command");
+            return Launcher().StartProgram(arguments, environment).WaitForExit(kDefaultWait) ==
+                   ExitStatus::Code(0);
+        };
+        const Image before = TakeScreenshot(X());
+
+        ChildProcess& daemon = Launcher().StartProgram(
+            HostHome::AsHostUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
+        // The daemon ends its helpers itself only when asked to exit.
+        struct EndDaemon {
+            std::function<void()> end;
+            ~EndDaemon() { end(); }
+        } endDaemon{[&] {
+            command({"-exit"});
+            daemon.WaitForExit(kDefaultWait);
+        }};
+        // It answers commands once it has started.
+        ASSERT_TRUE(WaitUntil([&] { return command(activate); }, kDefaultWait, 200ms))
+            << Launcher().Output();
+
+        SceneReading reading;
+        const bool shown = WaitUntil([&] {
+            const Image screen = TakeScreenshot(X());
+            reading = ReadScene(screen, Screen().width / 5, Screen().height / 5);
+            return ShowsScene(screen, reading);
+        });
+        EXPECT_TRUE(shown) << reading.Describe() << "; "
+                           << SaveArtifact(TakeScreenshot(X()), "active");
+
+        // XScreenSaver ignores input for a moment after it blanks: the key comes
+        // again until the screen is back.
+        const bool restored = WaitUntil([&] {
+            TapKey(X(), XK_space);
+            return WaitUntil([&] { return TakeScreenshot(X()) == before; }, 1s);
+        });
+        EXPECT_TRUE(restored) << SaveArtifact(TakeScreenshot(X()), "after-key");
+        EXPECT_TRUE(WaitUntil([&] { return ModulesRunning(DisplayName()) == 0; }))
+            << "the module still runs after the key";
+    }
+};
 
 TEST_F(XScreenSaverTest, ShowsTheSceneWhenActivatedAndAKeyEndsIt) {
-    // XScreenSaver runs no display module as root.
-    const UserHome home("zenuva-xss");
+    const HostHome home;
     WriteUserSettings(home.Path());
-    const auto environment = home.Environment();
-    const auto command = [&](const std::string& what) {
-        return Launcher()
-                   .StartProgram({"/usr/bin/xscreensaver-command", what}, environment)
-                   .WaitForExit(kDefaultWait) == ExitStatus::Code(0);
-    };
-    const Image before = TakeScreenshot(X());
-
-    ChildProcess& daemon = Launcher().StartProgram(
-        UserHome::AsUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
-    // The daemon ends its helpers itself only when asked to exit.
-    struct EndDaemon {
-        std::function<void()> end;
-        ~EndDaemon() { end(); }
-    } endDaemon{[&] {
-        command("-exit");
-        daemon.WaitForExit(kDefaultWait);
-    }};
-    // It answers commands once it has started.
-    ASSERT_TRUE(WaitUntil([&] { return command("-activate"); }, kDefaultWait, 200ms))
-        << Launcher().Output();
-
-    SceneReading reading;
-    const bool shown = WaitUntil([&] {
-        const Image screen = TakeScreenshot(X());
-        reading = ReadScene(screen, Screen().width / 5, Screen().height / 5);
-        return ShowsScene(screen, reading);
-    });
-    EXPECT_TRUE(shown) << reading.Describe() << "; " << SaveArtifact(TakeScreenshot(X()), "active");
-
-    // XScreenSaver ignores input for a moment after it blanks: the key comes
-    // again until the screen is back.
-    const bool restored = WaitUntil([&] {
-        TapKey(X(), XK_space);
-        return WaitUntil([&] { return TakeScreenshot(X()) == before; }, 1s);
-    });
-    EXPECT_TRUE(restored) << SaveArtifact(TakeScreenshot(X()), "after-key");
-    EXPECT_TRUE(WaitUntil([&] { return ModulesRunning(DisplayName()) == 0; }))
-        << "the module still runs after the key";
+    ExpectSceneUntilAKey(home, {"-activate"});
 }
+
+// The settings files the user starts from: none, or the one XScreenSaver 6.06's
+// settings program wrote, with its full list.
+struct ListCase {
+    const char* name;
+    const char* fixture;  // a file of tests/unit/data, or none
+};
+void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+
+const ListCase kListCases[] = {
+    {"NoSettingsFile", nullptr},
+    {"WrittenByXScreenSaver606", "xscreensaver-6.06-settings"},
+};
+
+class ListCommandTest : public XScreenSaverTest, public ::testing::WithParamInterface<ListCase> {};
+
+// Where Zenuva stands in the daemon's list, counted from 1: the user's entries come
+// first, and the command writes Zenuva's after the last of them.
+int PlaceInList(const std::string& settings) {
+    std::istringstream lines(settings);
+    int place = 0;
+    bool inList = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("programs:", 0) == 0) inList = true;
+        if (!inList || line.find("\\n") == std::string::npos) continue;
+        ++place;
+        if (line.find(ZenuvaModuleBinary() + " --root") != std::string::npos) return place;
+    }
+    return 0;
+}
+
+TEST_P(ListCommandTest, AddedModuleRunsWhenSelectedFromTheList) {
+    const HostHome home;
+    const std::filesystem::path file = home.Path() / ".xscreensaver";
+    if (GetParam().fixture) {
+        std::filesystem::copy_file(std::filesystem::path(ZENUVA_TEST_DATA_DIR) / GetParam().fixture,
+                                   file);
+        home.HandOver(file);
+    }
+    // A scene that shows everything at once: a sea step and a blink on every tick,
+    // every firefly, and a first swimmer that stays at its starting place a while.
+    home.WriteZenuvaSettings("500\r\n1\r\n100\r\n1\r\n1\r\n1\r\n1\r\n0\r\n100\r\n10\r\n10\r\n");
+
+    // Twice: the second run finds it listed and changes nothing.
+    std::string afterFirst;
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(Launcher()
+                      .StartProgram(HostHome::AsHostUser({ZENUVA_LIST_COMMAND, "add"}),
+                                    home.Environment())
+                      .WaitForExit(kDefaultWait),
+                  ExitStatus::Code(0))
+            << Launcher().Output();
+        if (run == 0) afterFirst = ReadText(file);
+    }
+    EXPECT_EQ(ReadText(file), afterFirst);
+    const int place = PlaceInList(afterFirst);
+    ASSERT_GT(place, 0) << "no entry of the module in:\n" << afterFirst;
+
+    ExpectSceneUntilAKey(home, {"-select", std::to_string(place)});
+}
+
+INSTANTIATE_TEST_SUITE_P(XScreenSaverTest, ListCommandTest, ::testing::ValuesIn(kListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

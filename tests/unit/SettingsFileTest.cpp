@@ -60,7 +60,7 @@ class SettingsFileTest : public ::testing::Test {
     ScopedEnv home_{"HOME"};
 };
 
-TEST(DriveRuleTest, ThisSystemAnswersARemovableAndCFixed) {
+TEST(DriveRuleTest, EveryBuildAnswersARemovableAndCFixed) {
     struct Case {
         const char* root;
         uint32_t expected;
@@ -72,10 +72,10 @@ TEST(DriveRuleTest, ThisSystemAnswersARemovableAndCFixed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.root);
-        EXPECT_EQ(GetDriveTypeA(c.root), c.expected);
+        EXPECT_EQ(SettingsDriveType(c.root), c.expected);
     }
-    EXPECT_EQ(GetDriveTypeA(nullptr), DRIVE_NO_ROOT_DIR);
-    EXPECT_EQ(SettingsFileName(GetDriveTypeA), std::string(kNameOnC));
+    EXPECT_EQ(SettingsDriveType(nullptr), DRIVE_NO_ROOT_DIR);
+    EXPECT_EQ(SettingsFileName(SettingsDriveType), std::string(kNameOnC));
 }
 
 TEST_F(SettingsFileTest, LocalPathFollowsTheConfigurationHome) {
@@ -146,7 +146,7 @@ TEST_F(SettingsFileTest, NewFileModeFollowsTheUmask) {
         fs::remove(SettingsPath());
         const mode_t old = ::umask(mask);
         Scene scene;
-        const bool saved = WriteSettingsFile(scene.Fields());
+        const bool saved = WriteSettingsFile(scene.Fields()).saved;
         ::umask(old);
         ASSERT_TRUE(saved);
         struct stat info {};
@@ -312,6 +312,7 @@ class FileSizeLimit {
     void (*oldHandler_)(int);
 };
 
+// A failed save leaves the old bytes and no temporary file, and says why.
 TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
     const std::string oldBytes = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n1\r\n9\r\n10\r\n11\r\n";
     struct Case {
@@ -319,6 +320,7 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
         // Prepares the failure; the return is the path whose old bytes must survive.
         fs::path (*make)(const fs::path& folder, const std::string& oldBytes);
         bool limitFileSize;
+        const char* reason;
     };
     const Case cases[] = {
         {"write fails partway",
@@ -327,20 +329,20 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
              WriteBytes(folder / "ZENUVA.DEF", bytes);
              return folder / "ZENUVA.DEF";
          },
-         true},
+         true, "File too large"},
         {"folder in the file's place",
          [](const fs::path& folder, const std::string& bytes) {
              fs::create_directories(folder / "ZENUVA.DEF");
              WriteBytes(folder / "ZENUVA.DEF" / "keep", bytes);
              return folder / "ZENUVA.DEF" / "keep";
          },
-         false},
+         false, "it is a folder, not a file"},
         {"file in the folder's place",
          [](const fs::path& folder, const std::string& bytes) {
              WriteBytes(folder, bytes);
              return folder;
          },
-         false},
+         false, "cannot make its folder (Not a directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,15 +353,17 @@ TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
             fs::is_directory(Folder()) ? Entries(Folder()) : std::set<std::string>{};
 
         Scene scene(kSample);
-        bool saved = true;
+        SettingsSaveResult result;
         if (c.limitFileSize) {
             const FileSizeLimit limit(16);
-            saved = WriteSettingsFile(scene.Fields());
+            result = WriteSettingsFile(scene.Fields());
         } else {
-            saved = WriteSettingsFile(scene.Fields());
+            result = WriteSettingsFile(scene.Fields());
         }
 
-        EXPECT_FALSE(saved);
+        EXPECT_FALSE(result.saved);
+        EXPECT_EQ(SaveFailureMessage(result),
+                  "cannot save the settings to " + SettingsPath().string() + ": " + c.reason);
         EXPECT_EQ(ReadBytes(kept), oldBytes);
         EXPECT_EQ(Entries(root_), before);
         if (fs::is_directory(Folder())) {

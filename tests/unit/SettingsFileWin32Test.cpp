@@ -170,11 +170,24 @@ TEST_F(SettingsFileWin32Test, SaveNeverWritesTheOldPath) {
     EXPECT_EQ(loaded.AsValues(), kSample);
 }
 
+// The drive rule as this build answers it, whatever drives the PC has: the file in
+// the application data is written and read.
+TEST_F(SettingsFileWin32Test, EveryPcSavesAndReadsTheApplicationDataFile) {
+    Scene saved(kSample);
+    ASSERT_TRUE(WriteSettingsFile(saved.Fields()));
+    EXPECT_EQ(ReadBytes(SettingsPath()), FormatSettings(saved.Fields()));
+    Scene loaded;
+    ReadSettingsFile(loaded.Fields());
+    EXPECT_EQ(loaded.AsValues(), kSample);
+}
+
+// A failed save leaves the old bytes and no temporary file, and says why.
 TEST_F(SettingsFileWin32Test, FailedSaveLeavesTheOldFileAndNoTemporary) {
     struct Case {
         const char* name;
         // Prepares the failure; the return is the path whose old bytes must survive.
         fs::path (*make)(const fs::path& folder);
+        const char* reason;  // how the message's reason begins
     };
     const Case cases[] = {
         {"write-protected file",
@@ -183,18 +196,21 @@ TEST_F(SettingsFileWin32Test, FailedSaveLeavesTheOldFileAndNoTemporary) {
              WriteBytes(folder / "ZENUVA.DEF", kOldBytes);
              SetFileAttributesW((folder / "ZENUVA.DEF").c_str(), FILE_ATTRIBUTE_READONLY);
              return folder / "ZENUVA.DEF";
-         }},
+         },
+         "the file is read-only"},
         {"folder in the file's place",
          [](const fs::path& folder) {
              fs::create_directories(folder / "ZENUVA.DEF");
              WriteBytes(folder / "ZENUVA.DEF" / "keep", kOldBytes);
              return folder / "ZENUVA.DEF" / "keep";
-         }},
+         },
+         "it is a folder, not a file"},
         {"file in the folder's place",
          [](const fs::path& folder) {
              WriteBytes(folder, kOldBytes);
              return folder;
-         }},
+         },
+         "cannot make its folder ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,7 +222,14 @@ TEST_F(SettingsFileWin32Test, FailedSaveLeavesTheOldFileAndNoTemporary) {
             fs::is_directory(Folder()) ? Entries(Folder()) : std::set<std::string>{};
 
         Scene scene(kSample);
-        EXPECT_FALSE(WriteSettingsFile(scene.Fields(), Drives(DRIVE_REMOVABLE, DRIVE_FIXED)));
+        const SettingsSaveResult result =
+            WriteSettingsFile(scene.Fields(), Drives(DRIVE_REMOVABLE, DRIVE_FIXED));
+        EXPECT_FALSE(result.saved);
+        const std::u8string name = SettingsPath().u8string();
+        const std::string head =
+            "cannot save the settings to " + std::string(name.begin(), name.end()) + ": ";
+        EXPECT_EQ(SaveFailureMessage(result).rfind(head + c.reason, 0), 0u)
+            << SaveFailureMessage(result);
         EXPECT_EQ(ReadBytes(kept), kOldBytes);
         if (fs::is_directory(Folder())) {
             EXPECT_EQ(Entries(Folder()), beforeInFolder);

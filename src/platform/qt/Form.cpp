@@ -11,6 +11,7 @@
 
 #include "AltKey.h"
 #include "Application.h"
+#include "CaptionButtons.h"
 #include "FontSubstitutes.h"
 #include "InputHold.h"
 #include "NativeWindow.h"
@@ -81,6 +82,22 @@ class FormWindow final : public NativeWidget<QWidget> {
         const QPoint global = event->globalPosition().toPoint();
         if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
+    // Some window managers draw every caption button and act on it, whatever the
+    // form offers. A minimize the form does not offer is its close request, which
+    // the form may turn into its own way of going away; any other state the form
+    // did not ask for is undone, the form coming back in its own state with the
+    // focus. Either way nothing is left minimized out of the user's reach.
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange) return;
+        // Answered as it came: the window manager may change the state again
+        // meanwhile (openbox minimizes a dialog with the saver, and brings the
+        // dialog back with the saver too).
+        const Qt::WindowStates unasked = UnaskedState();
+        if (unasked != Qt::WindowNoState)
+            QMetaObject::invokeMethod(
+                this, [this, unasked] { AnswerUnaskedState(unasked); }, Qt::QueuedConnection);
+    }
     void closeEvent(QCloseEvent* event) override {
         bool canClose = true;
         if (form_.OnCloseQuery) form_.OnCloseQuery(&form_, canClose);
@@ -91,6 +108,30 @@ class FormWindow final : public NativeWidget<QWidget> {
     }
 
   private:
+    // The minimized or maximized state the window is in without the form having
+    // asked for it or offering its button.
+    Qt::WindowStates UnaskedState() const {
+        if (!isVisible()) return Qt::WindowNoState;
+        Qt::WindowStates unasked = Qt::WindowNoState;
+        if (isMinimized() && form_.WindowState() != wsMinimized && !form_.Offers(biMinimize))
+            unasked |= Qt::WindowMinimized;
+        if (isMaximized() && form_.WindowState() != wsMaximized && !form_.Offers(biMaximize))
+            unasked |= Qt::WindowMaximized;
+        return unasked;
+    }
+
+    void AnswerUnaskedState(Qt::WindowStates unasked) {
+        if (!isVisible()) return;
+        // Closed straight from the minimized state: shown again first, the form
+        // would take the focus that its going away must leave to the main form.
+        if (unasked.testFlag(Qt::WindowMinimized) && form_.OnCloseQuery) {
+            close();
+            if (!isVisible()) return;
+        }
+        setWindowState(windowState() & ~unasked);
+        form_.Show();
+    }
+
     TForm& form_;
     PointerMoves moves_;
 };
@@ -184,6 +225,12 @@ void TForm::Show() {
     if (formStyle_ == fsStayOnTop && main && main != this && d->window.windowHandle())
         d->window.windowHandle()->setTransientParent(WidgetOf(*main).windowHandle());
     d->window.NotePointerSeen();
+    // A form closed while minimized by a window manager comes back in its own state.
+    if (d->window.isMinimized() && windowState_ != wsMinimized)
+        d->window.setWindowState(d->window.windowState() & ~Qt::WindowMinimized);
+    if (borderStyle_ != bsNone)
+        OfferOnlyCaptionButtons(d->window,
+                                {Offers(biSystemMenu), Offers(biMinimize), Offers(biMaximize)});
     ApplyWindowState();
     d->window.raise();
     d->window.activateWindow();

@@ -4,27 +4,14 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string>
+
+#include "XcbReply.h"
 
 namespace {
 
 // The connection that holds the claim; it stays open until the process ends.
 xcb_connection_t* claimConnection = nullptr;
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_atom_t InternAtom(xcb_connection_t* c, const std::string& name) {
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 // A fresh server timestamp: the time of a PropertyNotify our own change causes.
 // Taking a selection at CurrentTime is discouraged, and a real time lets the

@@ -1,6 +1,8 @@
-// The watch over the stacking order: a connection of its own listens for windows
-// mapped, moved or restacked below the root, and the toolkit raises the program's
-// windows when the topmost shown window is not one of them.
+// The watch over the stacking order and the focus: a connection of its own
+// listens for windows mapped, moved or restacked below the root and for the
+// window manager's active window changing, and the toolkit raises the program's
+// windows when the topmost shown window is not one of them, and gives the focus
+// back when another program's window has it.
 #include "StayOnTop.h"
 
 #include <xcb/xcb.h>
@@ -10,33 +12,31 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <vector>
 
 #include "Application.h"
 #include "Form.h"
 #include "NativeWindow.h"
+#include "XcbReply.h"
 
 namespace {
 
 // Many changes come in a burst (a window manager framing a new window): look once
-// they have settled a little.
+// they have settled a little. Each look answers a whole burst with one raise, so
+// that another program raising itself on every change does not set off a raise
+// for each of its own.
 constexpr int kSettleMs = 20;
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using Reply = std::unique_ptr<T, FreeDeleter>;
+// The root property in which a window manager names the window it activated.
+constexpr const char* kActiveWindowProperty = "_NET_ACTIVE_WINDOW";
 
 class StackingWatch : public QObject {
   public:
     StackingWatch() : QObject(qApp), connection_(xcb_connect(nullptr, nullptr)) {
         if (xcb_connection_has_error(connection_)) return;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        activeWindowAtom_ = InternAtom(connection_, kActiveWindowProperty);
+        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
         xcb_flush(connection_);
         settle_.setSingleShot(true);
@@ -50,14 +50,18 @@ class StackingWatch : public QObject {
 
   private:
     void ReadEvents() {
-        bool stackingChanged = false;
+        bool changed = false;
         while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
             const uint8_t type = event->response_type & 0x7f;
-            stackingChanged |= type == XCB_MAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
-                               type == XCB_CIRCULATE_NOTIFY;
+            const bool activated =
+                type == XCB_PROPERTY_NOTIFY &&
+                reinterpret_cast<xcb_property_notify_event_t*>(event.get())->atom ==
+                    activeWindowAtom_;
+            changed |= activated || type == XCB_MAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
+                       type == XCB_CIRCULATE_NOTIFY;
         }
         if (xcb_connection_has_error(connection_)) notifier_->setEnabled(false);
-        if (stackingChanged && !settle_.isActive()) settle_.start();
+        if (changed && !settle_.isActive()) settle_.start();
     }
 
     // The child of the root that holds the window: the window itself, or the
@@ -98,9 +102,26 @@ class StackingWatch : public QObject {
         std::set<xcb_window_t> ownTopLevels;
         for (QWidget* w : own)
             ownTopLevels.insert(TopLevelOf(static_cast<xcb_window_t>(w->winId())));
-        if (TopmostShownIsOwn(ownTopLevels)) return;
-        for (QWidget* w : own)
-            w->raise();
+        if (!TopmostShownIsOwn(ownTopLevels))
+            for (QWidget* w : own)
+                w->raise();
+        if (FocusIsOwn(ownTopLevels)) return;
+        // The last shown window that takes the focus: a dialog over the saver.
+        const auto taker = std::find_if(own.rbegin(), own.rend(), [](QWidget* w) {
+            return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+        });
+        if (taker != own.rend()) (*taker)->activateWindow();
+    }
+
+    // Whether the keyboard focus is on one of the program's windows, or on none
+    // of another program's (nothing, or the root).
+    bool FocusIsOwn(const std::set<xcb_window_t>& ownTopLevels) {
+        Reply<xcb_get_input_focus_reply_t> focus(
+            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+        if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == root_ ||
+            focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
+            return true;
+        return ownTopLevels.count(TopLevelOf(focus->focus)) > 0;
     }
 
     // True unless another program's shown window lies above one of ours and on
@@ -143,6 +164,7 @@ class StackingWatch : public QObject {
 
     xcb_connection_t* connection_;
     xcb_window_t root_ = XCB_WINDOW_NONE;
+    xcb_atom_t activeWindowAtom_ = XCB_ATOM_NONE;
     QSocketNotifier* notifier_ = nullptr;
     QTimer settle_;
 };

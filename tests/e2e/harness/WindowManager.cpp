@@ -3,13 +3,16 @@
 #include "WindowManager.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <signal.h>
 #include <stdlib.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "Wait.h"
+#include "XInput.h"
 
 namespace {
 
@@ -85,14 +88,92 @@ Window TopmostWindow(const XSession& x) {
     return topmost;
 }
 
-void RequestClose(const XSession& x, Window window) {
+namespace {
+
+// A client message about the window, sent where its type belongs: to the window
+// itself, or to the root for the window manager.
+void SendMessage(const XSession& x, Window window, Window to, const char* type,
+                 std::initializer_list<long> data) {
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(x.Get(), "WM_PROTOCOLS", False);
+    event.xclient.message_type = XInternAtom(x.Get(), type, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x.Get(), "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(x.Get(), window, False, NoEventMask, &event);
+    int i = 0;
+    for (long value : data)
+        event.xclient.data.l[i++] = value;
+    const long mask =
+        to == x.Root() ? SubstructureRedirectMask | SubstructureNotifyMask : NoEventMask;
+    XSendEvent(x.Get(), to, False, mask, &event);
     x.Sync();
+}
+
+long AtomOf(const XSession& x, const char* name) {
+    return static_cast<long>(XInternAtom(x.Get(), name, False));
+}
+
+// The source indication of a request made by an ordinary application.
+constexpr long kFromApplication = 1;
+constexpr long kAddState = 1;
+
+}  // namespace
+
+void RequestClose(const XSession& x, Window window) {
+    SendMessage(x, window, window, "WM_PROTOCOLS", {AtomOf(x, "WM_DELETE_WINDOW"), CurrentTime});
+}
+
+void ClickFrameButton(const XSession& x, Window window, FrameOffset button) {
+    XWindowAttributes frame;
+    if (!XGetWindowAttributes(x.Get(), TopLevelOf(x, window), &frame)) return;
+    MovePointer(x, frame.x + frame.width + button.x, frame.y + button.y);
+    ClickButton(x, 1);
+}
+
+void RequestActivation(const XSession& x, Window window) {
+    SendMessage(x, window, x.Root(), "_NET_ACTIVE_WINDOW", {kFromApplication, CurrentTime, 0});
+}
+
+void RequestMinimize(const XSession& x, Window window) {
+    SendMessage(x, window, x.Root(), "WM_CHANGE_STATE", {IconicState});
+}
+
+void RequestMaximize(const XSession& x, Window window) {
+    SendMessage(x, window, x.Root(), "_NET_WM_STATE",
+                {kAddState, AtomOf(x, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                 AtomOf(x, "_NET_WM_STATE_MAXIMIZED_HORZ"), kFromApplication});
+}
+
+std::vector<std::string> AllowedActions(const XSession& x, Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom property = XInternAtom(x.Get(), "_NET_WM_ALLOWED_ACTIONS", False);
+    std::vector<std::string> names;
+    if (XGetWindowProperty(x.Get(), window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+            char* name = XGetAtomName(x.Get(), atoms[i]);
+            if (name) names.emplace_back(name);
+            if (name) XFree(name);
+        }
+    }
+    if (data) XFree(data);
+    return names;
+}
+
+PropertyWatch::PropertyWatch(const XSession& x, Window window, const char* property)
+    : x_(x), window_(window), property_(XInternAtom(x.Get(), property, False)) {
+    XSelectInput(x.Get(), window, PropertyChangeMask);
+    x.Sync();
+}
+
+bool PropertyWatch::Changed() {
+    x_.Sync();
+    XEvent event;
+    while (XCheckTypedWindowEvent(x_.Get(), window_, PropertyNotify, &event))
+        changed_ |= event.xproperty.atom == property_;
+    return changed_;
 }
