@@ -87,10 +87,14 @@ doc=usr/share/doc/zenuva
 expected_files=(
     usr/bin/zenuva
     usr/bin/zenuva-xscreensaver
+    usr/bin/zenuva-idle
+    usr/share/zenuva/autostart/zenuva-idle.desktop
+    usr/share/systemd/user/zenuva-idle.service
     usr/share/applications/zenuva.desktop
     usr/share/icons/hicolor/32x32/apps/zenuva.png
     usr/share/man/man6/zenuva.6.gz
     usr/share/man/man1/zenuva-xscreensaver.1.gz
+    usr/share/man/man1/zenuva-idle.1.gz
     usr/libexec/xscreensaver/zenuva
     usr/share/xscreensaver/config/zenuva.xml
     "$doc/README.md"
@@ -151,6 +155,13 @@ cmp -s "$root/$doc/README.md" "$source_dir/README.md" || fail "the README differ
 for link in $readme_links; do
     cmp -s "$root/$doc/$link" "$source_dir/$link" || fail "the README's link $link is broken"
 done
+# The idle launcher's autostart entry and user unit name it where the package puts it.
+autostart="$root/usr/share/zenuva/autostart/zenuva-idle.desktop"
+unit="$root/usr/share/systemd/user/zenuva-idle.service"
+[ -x "$root/usr/bin/zenuva-idle" ] || fail "the idle launcher is not executable"
+desktop-file-validate "$autostart" || fail "the autostart entry does not validate"
+grep -qx 'Exec=/usr/bin/zenuva-idle' "$autostart" || fail "the autostart entry's Exec is not /usr/bin/zenuva-idle"
+grep -qx 'ExecStart=/usr/bin/zenuva-idle' "$unit" || fail "the unit's ExecStart is not /usr/bin/zenuva-idle"
 zcat "$root/usr/share/man/man6/zenuva.6.gz" | grep -q '^\.TH ZENUVA 6 ' ||
     fail "the manual page is not zenuva(6)"
 zcat "$root/usr/share/man/man1/zenuva-xscreensaver.1.gz" | grep -q '^\.TH ZENUVA\\-XSCREENSAVER 1 ' ||

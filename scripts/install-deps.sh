@@ -17,10 +17,13 @@ run_packages=(
   # scripts/run.sh without a display: a private X server, its screenshot and the
   # key that ends the saver.
   xvfb x11-apps imagemagick xdotool
+  # The idle launcher: the Wayland client library and the protocol descriptions its
+  # watchers are generated from, and the X server's screen saver extension.
+  libwayland-dev wayland-protocols plasma-wayland-protocols libxcb-screensaver0-dev
 )
 
 test_packages=(
-  libx11-dev libxtst-dev libxfixes-dev libxrandr-dev libxcb-res0-dev x11-utils xauth
+  libx11-dev libxss-dev libxtst-dev libxfixes-dev libxrandr-dev libxcb-res0-dev x11-utils xauth
   x11-xserver-utils openbox fluxbox
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
@@ -28,7 +31,10 @@ test_packages=(
   xscreensaver xscreensaver-data linux-perf
   # Wayland: Qt's platform for it, and a headless compositor with its tools for
   # the tests (a pointer device of the tests' own is built with wayland-client).
-  qt6-wayland sway swaybg swayidle grim wtype xwayland libwayland-dev libwayland-bin
+  qt6-wayland sway swaybg swayidle grim wtype xwayland libwayland-bin
+  # The idle launcher's tests and benchmark: GNOME's compositor on a session bus of
+  # its own, a window for sway's idle inhibitor, and xss-lock to compare with.
+  dbus mutter foot xss-lock
   # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
   # 32-bit one is built but not run: Wine for it needs the i386 architecture.
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64

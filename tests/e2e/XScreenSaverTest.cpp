@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ModuleScene.h"
+#include "Processes.h"
 #include "SaverE2eTest.h"
 #include "XClients.h"
 
@@ -106,28 +107,9 @@ std::string ReadText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Whether a DISPLAY value names the display: the daemon hands its modules the
-// display with the screen's number (":1.0" for ":1").
-bool NamesDisplay(const std::string& value, const std::string& displayName) {
-    return value == displayName ||
-           (value.starts_with(displayName + ".") &&
-            value.find_first_not_of("0123456789", displayName.size() + 1) == std::string::npos);
-}
-
 // Module processes on this test's display: their command line names the module.
 std::vector<pid_t> ModulesRunning(const std::string& displayName) {
-    std::vector<pid_t> modules;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream cmdline(entry.path() / "cmdline");
-        std::string command;
-        std::getline(cmdline, command, '\0');
-        if (command != ZenuvaModuleBinary()) continue;
-        std::ifstream environ(entry.path() / "environ");
-        for (std::string variable; std::getline(environ, variable, '\0');)
-            if (variable.starts_with("DISPLAY=") && NamesDisplay(variable.substr(8), displayName))
-                modules.push_back(std::stoi(entry.path().filename().string()));
-    }
-    return modules;
+    return ProgramsRunningOnDisplay(ZenuvaModuleBinary(), displayName);
 }
 
 class XScreenSaverTest : public SaverE2eTest {
