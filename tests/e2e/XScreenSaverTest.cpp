@@ -3,22 +3,18 @@
 // swimmer and fireflies; a key ends it, the module with it, and the screen is back.
 // And as a user who ran zenuva-xscreensaver add on a settings file of theirs (none,
 // or one XScreenSaver 6.06 wrote) and selected Zenuva from the daemon's list.
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ModuleScene.h"
 #include "Processes.h"
 #include "SaverE2eTest.h"
+#include "UserHome.h"
 #include "XClients.h"
 
 namespace {
@@ -45,61 +41,19 @@ void WriteUserSettings(const std::filesystem::path& home) {
         << ProgramsLine() << " \\n\\\n\n";
 }
 
-// XScreenSaver runs no display module as root: under root the test runs the
-// daemon as the unprivileged user nobody, in a home folder that user owns.
-constexpr uid_t kNobody = 65534;
-
-class HostHome {
+// XScreenSaver runs no display module as root: the daemon runs as the
+// unprivileged user of UserHome, in its home folder.
+class HostHome : public UserHome {
   public:
-    HostHome() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zenuva-xss-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        folder_ = pattern;
-        home_ = folder_ / "home";
-        std::filesystem::create_directories(home_ / "config");
-        if (AsRoot()) {
-            std::filesystem::permissions(
-                folder_, std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
-            for (const auto& path : {home_, home_ / "config"})
-                if (chown(path.c_str(), kNobody, kNobody) != 0)
-                    throw std::runtime_error("cannot hand " + path.string() + " to nobody");
-        }
-    }
-    ~HostHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    const std::filesystem::path& Path() const { return home_; }
-    // Gives a file the test made in the home folder to the user the daemon runs as.
-    void HandOver(const std::filesystem::path& path) const {
-        if (AsRoot() && chown(path.c_str(), kNobody, kNobody) != 0)
-            throw std::runtime_error("cannot hand " + path.string() + " to nobody");
-    }
+    HostHome() : UserHome("zenuva-xss") {}
     // The saver's settings file, which the module reads too.
     void WriteZenuvaSettings(const std::string& text) const {
-        const std::filesystem::path folder = home_ / "config" / "zenuva";
+        const std::filesystem::path folder = Path() / "config" / "zenuva";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "ZENUVA.DEF", std::ios::binary) << text;
-        HandOver(folder);
-        HandOver(folder / "ZENUVA.DEF");
+        HandToUser(folder);
+        HandToUser(folder / "ZENUVA.DEF");
     }
-    std::map<std::string, std::string> Environment() const {
-        return {{"HOME", home_.string()}, {"XDG_CONFIG_HOME", (home_ / "config").string()}};
-    }
-    // The command, as the user the daemon runs as.
-    static std::vector<std::string> AsHostUser(std::vector<std::string> command) {
-        if (!AsRoot()) return command;
-        std::vector<std::string> prefixed = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
-                                             "--clear-groups"};
-        prefixed.insert(prefixed.end(), command.begin(), command.end());
-        return prefixed;
-    }
-
-  private:
-    static bool AsRoot() { return geteuid() == 0; }
-    std::filesystem::path folder_;
-    std::filesystem::path home_;
 };
 
 std::string ReadText(const std::filesystem::path& path) {
@@ -127,7 +81,7 @@ class XScreenSaverTest : public SaverE2eTest {
         const Image before = TakeScreenshot(X());
 
         ChildProcess& daemon = Launcher().StartProgram(
-            HostHome::AsHostUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
+            HostHome::AsUser({"/usr/bin/xscreensaver", "--no-splash"}), environment);
         // The daemon ends its helpers itself only when asked to exit.
         struct EndDaemon {
             std::function<void()> end;
@@ -207,7 +161,7 @@ TEST_P(ListCommandTest, AddedModuleRunsWhenSelectedFromTheList) {
     if (GetParam().fixture) {
         std::filesystem::copy_file(std::filesystem::path(ZENUVA_TEST_DATA_DIR) / GetParam().fixture,
                                    file);
-        home.HandOver(file);
+        home.HandToUser(file);
     }
     // A scene that shows everything at once: a sea step and a blink on every tick,
     // every firefly, and a first swimmer that stays at its starting place a while.
@@ -217,7 +171,7 @@ TEST_P(ListCommandTest, AddedModuleRunsWhenSelectedFromTheList) {
     std::string afterFirst;
     for (int run = 0; run < 2; ++run) {
         EXPECT_EQ(Launcher()
-                      .StartProgram(HostHome::AsHostUser({ZENUVA_LIST_COMMAND, "add"}),
+                      .StartProgram(HostHome::AsUser({ZENUVA_LIST_COMMAND, "add"}),
                                     home.Environment())
                       .WaitForExit(kDefaultWait),
                   ExitStatus::Code(0))
