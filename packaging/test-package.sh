@@ -77,6 +77,7 @@ depends_names=$(field Depends | sed -e 's/ ([^)]*)//g' -e 's/, */\n/g')
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1 "$font_package"; do
     grep -qxF "$package" <<<"$depends_names" || fail "Depends lacks $package: $(field Depends)"
 done
+[ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', expected qt6-wayland"
 
 step "checking the contents (dpkg-deb -c)"
 dpkg-deb -c "$deb" >"$work/listing"

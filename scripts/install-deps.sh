@@ -12,6 +12,8 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
+  # Qt's Wayland platform, for a Wayland session without X.
+  qt6-wayland
   # The captions are Japanese: without a font that has them they show as boxes.
   fonts-ipafont-gothic
   # scripts/run.sh without a display: a private X server, its screenshot and the
@@ -29,9 +31,9 @@ test_packages=(
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
-  # Wayland: Qt's platform for it, and a headless compositor with its tools for
-  # the tests (a pointer device of the tests' own is built with wayland-client).
-  qt6-wayland sway swaybg swayidle grim wtype xwayland libwayland-bin
+  # Wayland: a headless compositor with its tools for the tests (a pointer device
+  # of the tests' own is built with wayland-client).
+  sway swaybg swayidle grim wtype xwayland libwayland-bin
   # The idle launcher's tests and benchmark: GNOME's compositor on a session bus of
   # its own, a window for sway's idle inhibitor, and xss-lock to compare with.
   dbus mutter foot xss-lock
