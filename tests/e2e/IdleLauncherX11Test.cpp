@@ -89,15 +89,17 @@ TEST_F(IdleLauncherX11Test, StartsTheSaverAfterEachIdlePeriodAndNeverWhileTheUse
     // Pointer movements for twice the idle time start nothing.
     MapWatcher mapped(DisplayName());
     const auto movingUntil = Clock::now() + 2 * kIdleTime;
+    auto lastInput = Clock::now();
     for (int step = 0; Clock::now() < movingUntil; ++step) {
         MovePointer(X(), 100 + step % 50, 100 + step % 30);
+        lastInput = Clock::now();
         std::this_thread::sleep_for(200ms);
     }
     EXPECT_EQ(mapped.Mapped().size(), 0u) << "a window came up while the user was active";
     EXPECT_EQ(SaversRunning(), 0);
 
-    // Then, without input, the saver after the idle time.
-    const auto lastInput = Clock::now();
+    // Then, without input, the saver after the idle time, counted from the last
+    // movement (the loop sleeps after it).
     auto took = WaitForSaver(lastInput);
     ASSERT_TRUE(took) << "no saver after the idle time; " << Launcher().Output();
     EXPECT_GE(*took, kIdleTime - kClockSlack);
