@@ -31,6 +31,9 @@ test_packages=(
   clang libclang-rt-14-dev
   dpkg-dev file desktop-file-utils lintian ccache
   xscreensaver xscreensaver-data linux-perf
+  # The benchmarks' looks at what the saver asks of the X server and where the
+  # time goes: a request logger, and an instruction counter.
+  xtrace valgrind
   # Wayland: a headless compositor with its tools for the tests (a pointer device
   # of the tests' own is built with wayland-client).
   sway swaybg swayidle grim wtype xwayland libwayland-bin

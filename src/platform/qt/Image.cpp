@@ -4,12 +4,12 @@
 // host (the display module) may show the surface through a way of its own.
 #include "Image.h"
 
+#include <QAbstractEventDispatcher>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -210,6 +210,17 @@ struct TImage::Impl {
 TImage::TImage(TForm* owner)
     : TComponent(owner), d(std::make_unique<Impl>(*this, owner ? &WidgetOf(*owner) : nullptr)) {
     d->widget.OnSurfaceMoved = [this] { AttachCanvas(); };
+    // A queued flush goes out when the event loop is about to sleep, or wakes
+    // without waiting (a caller's processEvents): no handler is running then, and
+    // the flush needs no wake-up of its own, as a posted event or a zero timer
+    // would (one more pass of the loop on every tick that draws).
+    if (const QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
+        const auto flushIfQueued = [this] {
+            if (flushQueued_) FlushChanges();
+        };
+        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &d->widget, flushIfQueued);
+        QObject::connect(loop, &QAbstractEventDispatcher::awake, &d->widget, flushIfQueued);
+    }
 }
 
 TImage::~TImage() = default;
@@ -259,11 +270,6 @@ void TImage::AttachCanvas() {
     pending_.SetBounds({0, 0, surface.width(), surface.height()});
 }
 
-void TImage::QueueFlush() {
-    if (!flushQueued_) {
-        flushQueued_ = true;
-        QTimer::singleShot(0, &d->widget, [this] { FlushChanges(); });
-    }
-}
+void TImage::QueueFlush() { flushQueued_ = true; }
 
 void TImage::Present() { d->widget.Present(pending_); }
