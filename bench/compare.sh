@@ -6,19 +6,23 @@
 # 500 fireflies, every period 0: the sea changes colour on every tick) beside its
 # own floor (bench/fill_floor, a window the X server fills every 60 ms); then the
 # display module with each scene, drawing on the root window as XScreenSaver's
-# programs line starts it (zenuva --root). Each at
+# programs line starts it (zenuva --root); with -c, another build of the saver
+# (an earlier commit's, say) with each scene, so that a change is measured beside
+# what it changes, in the same run. Each at
 # every screen size, each measured several times by bench/cpu.sh. Prints a table
 # of the medians: the program, the X server, both together, and the program's
 # peak memory.
 #
 #   bench/compare.sh [-t seconds] [-r runs] [-w settle-seconds] [-s "WxH WxH ..."] [-b build]
-#                    [-p "rows"]
+#                    [-p "rows"] [-c reference-zenuva]
 #
 # Defaults: 60 s, 3 runs, 12 s to settle, 1920x1080 and 3840x2160, the programs
 # of build/bench, a release build that this script configures and brings up to
 # date first. Another build folder (-b) must hold the programs already. -p
 # measures only the rows of those numbers, counted from 0 in the table's order
-# (-p "0 3 6": the saver, deco and the module, each with the default scene).
+# (-p "0 3 6": the saver, deco and the module, each with the default scene);
+# rows 8 and 9 are the reference saver's, with the default and the heavy scene,
+# and exist only with -c.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,10 +33,11 @@ sizes="1920x1080 3840x2160"
 rows=""
 build="$root/build/bench"
 build_given=false
+reference=""
 deco=/usr/libexec/xscreensaver/deco
 
 usage() {
-    echo "usage: $0 [-t seconds] [-r runs] [-w settle-seconds] [-s \"WxH ...\"] [-b build] [-p \"rows\"]" >&2
+    echo "usage: $0 [-t seconds] [-r runs] [-w settle-seconds] [-s \"WxH ...\"] [-b build] [-p \"rows\"] [-c reference-zenuva]" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
@@ -43,13 +48,14 @@ while [ $# -gt 0 ]; do
         -s) [ $# -ge 2 ] || usage; sizes=$2; shift 2 ;;
         -b) [ $# -ge 2 ] || usage; build=$(cd "$2" && pwd); build_given=true; shift 2 ;;
         -p) [ $# -ge 2 ] || usage; rows=$2; shift 2 ;;
+        -c) [ $# -ge 2 ] || usage; reference=$(realpath "$2"); shift 2 ;;
         *) usage ;;
     esac
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "bad number of runs: $runs" >&2; exit 2; }
 
 programs=(zenuva wake_floor idle_window fill_floor zenuva_module)
-module="$build/src/xscreensaver/module/zenuva"
+module="$build/src/xscreensaver/libexec/xscreensaver/zenuva"
 if ! $build_given; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
         -DZENUVA_E2E=OFF >/dev/null
@@ -59,6 +65,7 @@ for program in "$build/src/app/zenuva" "$build/bench/wake_floor" "$build/bench/i
     "$build/bench/fill_floor" "$module"; do
     [ -x "$program" ] || { echo "missing $program in $build" >&2; exit 1; }
 done
+[ -z "$reference" ] || [ -x "$reference" ] || { echo "missing $reference" >&2; exit 1; }
 [ -x "$deco" ] || { echo "missing $deco (Debian's xscreensaver-data)" >&2; exit 1; }
 
 work="$(mktemp -d)"
@@ -72,6 +79,8 @@ printf '%s\r\n' 500 0 0 0 1 1 1 2 0 0 0 >"$work/heavy/zenuva/ZENUVA.DEF"
 names=("Zenuva, default scene" "floor: wakes every 60 ms" "idle Qt window, 60 ms timer"
     "XScreenSaver deco -root" "Zenuva, heavy scene" "floor: fills the screen every 60 ms"
     "Zenuva module --root, default scene" "Zenuva module --root, heavy scene")
+[ -z "$reference" ] || names+=("Zenuva (reference build), default scene"
+    "Zenuva (reference build), heavy scene")
 command_of() {
     case $1 in
         0) echo "env XDG_CONFIG_HOME=$work/config $build/src/app/zenuva /s" ;;
@@ -82,6 +91,8 @@ command_of() {
         5) echo "$build/bench/fill_floor" ;;
         6) echo "env XDG_CONFIG_HOME=$work/config $module --root" ;;
         7) echo "env XDG_CONFIG_HOME=$work/heavy $module --root" ;;
+        8) echo "env XDG_CONFIG_HOME=$work/config $reference /s" ;;
+        9) echo "env XDG_CONFIG_HOME=$work/heavy $reference /s" ;;
     esac
 }
 
@@ -91,6 +102,7 @@ median() {
 }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+[ -z "$reference" ] || echo "reference build: $reference"
 echo "each figure: the median of $runs runs of $seconds s (bench/cpu.sh), % of one core"
 echo
 echo "| program | screen | program CPU | X server CPU | together | peak memory |"
