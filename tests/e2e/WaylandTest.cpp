@@ -180,11 +180,13 @@ TEST_F(WaylandSaverTest, SwayidleStartsItAfterTheTimeoutAndAKeyEndsIt) {
 TEST_F(WaylandSaverTest, ShowsTheFirstPictureOnOneOutputBlacksOutTheOtherAndAKeyEndsIt) {
     ChildProcess& saver = StartShownSaver();
     // The compositor shows the cover once it has its first frame: wait for it.
-    // Known fault, still open: in about one start in four, sway's own pointer
-    // image stays drawn where sway first put the pointer, the other output's
-    // middle, over the cover that was mapped under it without a movement (the
-    // cover hides the pointer only once the pointer enters it). That square is
-    // left out here; everything else must be black.
+    // In about one start in four, sway 1.7 keeps drawing its arrow on the other
+    // output where the pointer stood when the cover was mapped, although the
+    // cover set a transparent pointer image on entering and the pointer has
+    // left that output since: the arrow stays through a full repaint of the
+    // output (power off and on), so the image is in the compositor's own state
+    // of that output's cursor, not in any window. That square is left out here;
+    // everything else must be black.
     constexpr int kPointerImageReach = 32;
     Image other;
     EXPECT_TRUE(WaitUntil([&] {
@@ -316,6 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
         PointerPath{"along one row, onto the other output",
                     {{400, 300}, {500, 300}, {700, 300}, {2020, 300}, {2100, 300}},
                     false},
+        PointerPath{"along one column", {{500, 200}, {500, 300}, {500, 600}, {500, 900}}, false},
         PointerPath{"off the row and the column", {{500, 250}, {500, 300}, {520, 340}}, true},
         PointerPath{"on the other output, off the row and the column of the first movement",
                     {{500, 250}, {500, 300}, {2020, 300}, {2100, 400}},
