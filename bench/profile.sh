@@ -78,11 +78,13 @@ kill -0 "$command_pid" 2>/dev/null || { cat "$work/command.log" >&2; exit 1; }
 # shell may stand before it).
 program_pid=$(pgrep -s "$command_pid" -n)
 
-perf record -q ${callgraph[@]+"${callgraph[@]}"} -e cpu-clock -c "$period" -p "$program_pid" -o "$work/program.data" \
-    -- sleep "$seconds" 2>/dev/null &
+sample() {  # pid output: samples the process for the measured time
+    perf record -q ${callgraph[@]+"${callgraph[@]}"} -e cpu-clock -c "$period" -p "$1" -o "$2" \
+        -- sleep "$seconds" 2>/dev/null
+}
+sample "$program_pid" "$work/program.data" &
 program_perf=$!
-perf record -q ${callgraph[@]+"${callgraph[@]}"} -e cpu-clock -c "$period" -p "$xvfb_pid" -o "$work/xserver.data" \
-    -- sleep "$seconds" 2>/dev/null
+sample "$xvfb_pid" "$work/xserver.data"
 wait "$program_perf"
 
 if [ -n "$keep" ]; then
@@ -90,9 +92,9 @@ if [ -n "$keep" ]; then
     cp "$work/program.data" "$work/xserver.data" "$keep/"
 fi
 for side in program xserver; do
-    report=$(perf report -i "$work/$side.data" --stdio --no-children --sort dso,sym 2>/dev/null)
+    report=$(perf report -i "$work/$side.data" --stdio --no-children -g none --sort dso,sym 2>/dev/null)
     name=$([ $side = program ] && echo "$*" || echo "Xvfb $size")
-    echo "== $name: $(awk '/^# Samples:/ { print $3, "samples"; exit }' <<<"$report")"
+    echo "== $name: $(perf script -F pid -i "$work/$side.data" 2>/dev/null | wc -l) samples"
     grep -v -e '^#' -e '^$' <<<"$report" | head -n "$entries" || true
     echo
 done
