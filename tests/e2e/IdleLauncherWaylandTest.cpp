@@ -1,9 +1,10 @@
 // The idle launcher on headless Wayland desktops: GNOME's mutter, watched through
 // its idle monitor on the session bus, and sway, watched through
-// org_kde_kwin_idle. The saver on these desktops is a stand-in that notes each
-// start in a file and runs until the test ends it, since the launcher cares only
-// that its command runs; keys come as a person's would there: through mutter's
-// remote desktop interface, and through sway's virtual keyboard (wtype).
+// org_kde_kwin_idle. The saver is mostly a stand-in that notes each start in a
+// file and runs until the test ends it, since the launcher cares only that its
+// command runs; once it is the real saver, natively in mutter (GNOME has no
+// other way to start it on idle). Keys come as a person's would there: through
+// mutter's remote desktop interface, and through sway's virtual keyboard (wtype).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -17,6 +18,7 @@
 #include "MutterSession.h"
 #include "SwaySession.h"
 #include "Wait.h"
+#include "ZenuvaLauncher.h"
 
 namespace {
 
@@ -53,10 +55,10 @@ class IdleLauncherWaylandTest : public ::testing::Test {
         text << in.rdbuf();
         return text.str();
     }
-    ChildProcess& StartIdleLauncher() {
-        launcher_ =
-            &StartInDesktop({ZENUVA_IDLE_BINARY, "--verbose", "--timeout",
-                             std::to_string(kIdleSeconds), "--command", StandInSaver(starts_)});
+    ChildProcess& StartIdleLauncher() { return StartIdleLauncher(StandInSaver(starts_)); }
+    ChildProcess& StartIdleLauncher(const std::string& saver) {
+        launcher_ = &StartInDesktop({ZENUVA_IDLE_BINARY, "--verbose", "--timeout",
+                                     std::to_string(kIdleSeconds), "--command", saver});
         return *launcher_;
     }
     void TearDown() override {
@@ -123,6 +125,23 @@ TEST_F(IdleLauncherWaylandTest, MutterIdleWatchStartsTheSaverAndARemoteDesktopKe
     // The next idle period starts it again, once.
     ASSERT_TRUE(WaitUntil([&] { return Starts() == 2; })) << Report();
     EXPECT_EQ(Count("idle: running"), 2) << Report();
+    ExpectEndWithTheDesktop();
+}
+
+// GNOME on Wayland with the real saver: started after the idle time, it runs
+// natively in mutter, quietly, until a key through the remote desktop interface
+// ends it with 0.
+TEST_F(IdleLauncherWaylandTest, MutterRunsTheRealSaverAfterIdleUntilAKeyEndsIt) {
+    StartMutter();
+    StartIdleLauncher(ZenuvaBinary() + " /s");
+    ASSERT_TRUE(WaitUntil([&] { return Count("idle: running") == 1; })) << Report();
+    // A key every moment from a remote desktop session whose keyboard stays:
+    // one reaches the saver once its window has the keyboard.
+    ChildProcess& keys =
+        mutter_->Start({ZENUVA_REMOTE_DESKTOP_KEY, "--every", "300", kSpaceKeysym});
+    EXPECT_TRUE(WaitUntil([&] { return Count("ended with status 0") == 1; })) << Report();
+    keys.Stop(SIGTERM, kDefaultWait);
+    EXPECT_EQ(Count("zenuva:"), 0) << Report();
     ExpectEndWithTheDesktop();
 }
 

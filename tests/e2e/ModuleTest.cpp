@@ -83,13 +83,13 @@ class ModuleTest : public SaverE2eTest {
         command.insert(command.end(), kBusyScene.begin(), kBusyScene.end());
         return Launcher().StartProgram(command);
     }
-    // Waits until the window's part of the screen shows the scene with the swimmer
-    // at its start; the reading of the last try, for a failure message.
-    bool WaitForScene(int left, int top, int width, int height, SceneReading& reading) {
+    // Waits until the preview's part of the screen shows the scene with the
+    // swimmer at its start; the reading of the last try, for a failure message.
+    bool WaitForPreviewScene(SceneReading& reading) {
         Image part;
         const bool shown = WaitUntil([&] {
-            part = TakeScreenshot(X(), left, top, width, height);
-            reading = ReadScene(part, width / 5, height / 5);
+            part = TakeScreenshot(X(), kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
+            reading = ReadScene(part, kPreviewWidth / 5, kPreviewHeight / 5);
             return ShowsScene(part, reading);
         });
         if (!shown) reading.artifact = SaveArtifact(part, "window");
@@ -104,8 +104,7 @@ TEST_F(ModuleTest, DrawsTheSceneIntoAPreviewSizedWindowAndNowhereElse) {
 
     ChildProcess& module = StartModuleIn(preview.Id());
     SceneReading reading;
-    EXPECT_TRUE(WaitForScene(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, reading))
-        << reading.Describe();
+    EXPECT_TRUE(WaitForPreviewScene(reading)) << reading.Describe();
 
     // Around the window, the screen is as it was.
     Image outside = TakeScreenshot(X());
@@ -123,8 +122,7 @@ TEST_F(ModuleTest, HoldsOneConnectionAndGrabsNothing) {
     TestWindow preview(X(), PreviewWindow());
     ChildProcess& module = StartModuleIn(preview.Id());
     SceneReading reading;
-    ASSERT_TRUE(WaitForScene(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, reading))
-        << reading.Describe();
+    ASSERT_TRUE(WaitForPreviewScene(reading)) << reading.Describe();
     EXPECT_EQ(ConnectionsOfProcess(DisplayName(), module.Pid()), 1);
     EXPECT_FALSE(KeyboardIsGrabbed(X()));
     EXPECT_FALSE(PointerIsGrabbed(X()));
@@ -135,8 +133,7 @@ TEST_F(ModuleTest, FollowsANewSizeOfItsWindow) {
     TestWindow preview(X(), PreviewWindow());
     ChildProcess& module = StartModuleIn(preview.Id());
     SceneReading reading;
-    ASSERT_TRUE(WaitForScene(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, reading))
-        << reading.Describe();
+    ASSERT_TRUE(WaitForPreviewScene(reading)) << reading.Describe();
 
     // Larger: the new part fills with sea and fireflies (the window's white
     // background must not stay), and the swimmer keeps its place.
@@ -157,8 +154,7 @@ TEST_F(ModuleTest, EndsOnSigtermWithNoSharedMemoryLeft) {
     TestWindow preview(X(), PreviewWindow());
     ChildProcess& module = StartModuleIn(preview.Id());
     SceneReading reading;
-    ASSERT_TRUE(WaitForScene(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, reading))
-        << reading.Describe();
+    ASSERT_TRUE(WaitForPreviewScene(reading)) << reading.Describe();
     const std::set<std::string> segments = AttachedSegments(module.Pid());
     ASSERT_FALSE(segments.empty()) << "the module draws without shared memory on this display";
 
@@ -183,8 +179,7 @@ TEST_F(ModuleWithoutSharedMemoryTest, DrawsTheSceneIntoItsWindowAllTheSame) {
     TestWindow preview(X(), PreviewWindow());
     ChildProcess& module = StartModuleIn(preview.Id());
     SceneReading reading;
-    EXPECT_TRUE(WaitForScene(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, reading))
-        << reading.Describe();
+    EXPECT_TRUE(WaitForPreviewScene(reading)) << reading.Describe();
     EXPECT_TRUE(AttachedSegments(module.Pid()).empty());
     EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
 }

@@ -102,9 +102,6 @@ TEST_P(ForeignWindowTest, DialogClassOnDisplayStopsTheStart) {
 INSTANTIATE_TEST_SUITE_P(StartupTest, ForeignWindowTest, ::testing::ValuesIn(kForeignWindows),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The running copy's dialog exists from the start, hidden, and keeps its window
-// class after it has been shown and hidden again: a second start ends at once
-// without showing anything, and the first copy runs on.
 // Without a runtime folder (a session started by hand, a host's stripped
 // environment) the toolkit falls back to one of its own, and says nothing of it.
 TEST_F(StartupTest, RunWithoutRuntimeFolderWritesNothing) {
@@ -113,6 +110,9 @@ TEST_F(StartupTest, RunWithoutRuntimeFolderWritesNothing) {
     EXPECT_EQ(Launcher().Output(), "");
 }
 
+// The running copy's dialog exists from the start, hidden, and keeps its window
+// class after it has been shown and hidden again: a second start ends at once
+// without showing anything, and the first copy runs on.
 TEST_F(StartupTest, SecondCopyStepsAsideWhileFirstRuns) {
     // A still scene keeps its first picture for the check below.
     ChildProcess& first = StartSaver(StillSceneSettings());

@@ -60,6 +60,8 @@ TEST(SwaySessionTest, OutputsShowTheBackgroundAndThePointerWhereItIsMoved) {
 // only the Wayland display.
 class WaylandSaverTest : public ::testing::Test {
   protected:
+    explicit WaylandSaverTest(SwayOptions options = {}) : options_(std::move(options)) {}
+
     void SetUp() override {
         sway_ = std::make_unique<SwaySession>(options_);
         outputFile_ = sway_->Home().Path().parent_path() / "zenuva.log";
@@ -271,6 +273,35 @@ TEST_F(WaylandSaverTest, CoversAnOutputAddedWhileItRuns) {
         picture = Sway().Capture(added.name);
         return CountColour(picture, 0x000000) == picture.width * picture.height;
     })) << "the new output is not black";
+
+    EXPECT_TRUE(saver.IsRunning());
+    EXPECT_TRUE(Sway().SendKey("q"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(Output(), "");
+}
+
+// The same session nested in another, where an output can be unplugged.
+class NestedWaylandSaverTest : public WaylandSaverTest {
+  protected:
+    NestedWaylandSaverTest() : WaylandSaverTest(SwayOptions{.nested = true}) {}
+};
+
+// An output unplugged while the saver runs takes its cover with it; the scene
+// stays shown on its own output and a key ends the saver.
+TEST_F(NestedWaylandSaverTest, DropsTheCoverOfAnOutputUnpluggedWhileItRuns) {
+    ChildProcess& saver = StartShownSaver();
+    ASSERT_TRUE(WaitUntil([&] { return Sway().Windows().size() == 2; }));
+    ASSERT_TRUE(Sway().RemoveOutput(OtherOutput().name));
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::vector<SwayWindow> windows = Sway().Windows();
+        return windows.size() == 1 && FindWindow(windows, kSaverTitle);
+    })) << "the unplugged output's cover stays";
+    const Image raised = LoadSprite("raised");
+    const int left = SceneSize().width / 5, top = SceneSize().height / 5;
+    EXPECT_TRUE(WaitUntil([&] {
+        return Sway().Capture(SceneOutput().name).Crop(left, top, raised.width, raised.height) ==
+               raised;
+    })) << "the scene is not shown";
 
     EXPECT_TRUE(saver.IsRunning());
     EXPECT_TRUE(Sway().SendKey("q"));

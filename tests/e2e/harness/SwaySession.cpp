@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -22,6 +23,31 @@ constexpr auto kStopGrace = std::chrono::seconds(5);
 // Before its first key, wtype's new virtual keyboard needs a moment with the
 // compositor, or the key can be lost.
 constexpr const char* kKeyboardSettleMs = "500";
+// The room around a nested session's output windows in the outer session, where
+// the outer pointer waits so that it moves nothing in the nested one.
+constexpr int kHostMargin = 100;
+
+// How the outputs are named: by the headless backend, or by the Wayland backend
+// of a nested session.
+std::string OutputName(const SwayOptions& options, size_t index) {
+    return (options.nested ? "WL-" : "HEADLESS-") + std::to_string(index + 1);
+}
+
+// An outer session big enough to show every output of the nested one as a
+// floating window, with a margin free of them.
+SwayOptions HostOptions(const SwayOptions& nested) {
+    ScreenSize size{2 * kHostMargin, 2 * kHostMargin};
+    int tallest = 0;
+    for (const ScreenSize& output : nested.outputs) {
+        size.width += output.width;
+        tallest = std::max(tallest, output.height);
+    }
+    size.height += tallest;
+    SwayOptions host;
+    host.outputs = {size};
+    host.background = nested.background;
+    return host;
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -68,7 +94,11 @@ Image ParsePpm(const std::string& data) {
 
 }  // namespace
 
-SwaySession::SwaySession(SwayOptions options) : home_("zenuva-sway") {
+SwaySession::SwaySession(SwayOptions options)
+    : host_(options.nested ? std::make_unique<SwaySession>(HostOptions(options)) : nullptr),
+      home_("zenuva-sway") {
+    if (host_ && !host_->MovePointer(0, 0))
+        throw std::runtime_error("cannot move the outer session's pointer aside");
     runtimeDir_ = home_.MakePrivateFolder("runtime");
     const std::filesystem::path logs = home_.Path().parent_path();
     logFile_ = (logs / "programs.log").string();
@@ -80,11 +110,20 @@ SwaySession::SwaySession(SwayOptions options) : home_("zenuva-sway") {
         UserHome::AsUser({"/usr/bin/sway", "--config", (home_.Path() / "sway.config").string()});
     sway.environment = home_.Environment();
     sway.environment.insert({{"XDG_RUNTIME_DIR", runtimeDir_.string()},
-                             {"WLR_BACKENDS", "headless"},
                              {"WLR_RENDERER", "pixman"},
-                             {"WLR_HEADLESS_OUTPUTS", std::to_string(options.outputs.size())},
                              {"WLR_LIBINPUT_NO_DEVICES", "1"}});
-    sway.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SWAYSOCK"};
+    const std::string outputCount = std::to_string(options.outputs.size());
+    if (host_) {
+        sway.environment.insert(
+            {{"WLR_BACKENDS", "wayland"},
+             {"WLR_WL_OUTPUTS", outputCount},
+             {"WAYLAND_DISPLAY", (host_->runtimeDir_ / host_->WaylandDisplay()).string()}});
+        sway.unsetEnvironment = {"DISPLAY", "WAYLAND_SOCKET", "SWAYSOCK"};
+    } else {
+        sway.environment.insert(
+            {{"WLR_BACKENDS", "headless"}, {"WLR_HEADLESS_OUTPUTS", outputCount}});
+        sway.unsetEnvironment = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "SWAYSOCK"};
+    }
     sway.outputFile = compositorLog_;
     compositor_ = std::make_unique<ChildProcess>(sway);
     WaitUntilReady(options);
@@ -104,11 +143,13 @@ void SwaySession::WriteConfig(const SwayOptions& options) const {
     int left = 0;
     for (size_t i = 0; i < options.outputs.size(); ++i) {
         const ScreenSize& size = options.outputs[i];
-        config << "output HEADLESS-" << i + 1 << " position " << left << " 0 resolution "
+        config << "output " << OutputName(options, i) << " position " << left << " 0 resolution "
                << size.width << "x" << size.height << "\n";
         left += size.width;
     }
     config << "xwayland " << (options.xwayland ? "enable" : "disable") << "\n";
+    // A nested session's outputs keep the size they ask for.
+    config << "for_window [app_id=\"wlroots\"] floating enable, border none\n";
     // sway tells only the programs it starts where XWayland is.
     if (options.xwayland)
         config << "exec echo \"$DISPLAY\" > " << (runtimeDir_ / "x-display").string() << "\n";
@@ -271,6 +312,12 @@ bool SwaySession::MovePointer(int x, int y) {
     return Run({"/usr/bin/swaymsg", "seat", "-", "cursor", "set", std::to_string(x),
                 std::to_string(y)})
                .status == ExitStatus::Code(0);
+}
+
+bool SwaySession::RemoveOutput(const std::string& outputName) {
+    return host_ &&
+           host_->Run({"/usr/bin/swaymsg", "[title=\"wlroots - " + outputName + "\"]", "kill"})
+                   .status == ExitStatus::Code(0);
 }
 
 bool SwaySession::Click() {

@@ -1,4 +1,5 @@
 // A private headless Wayland session for one test: sway on the headless backend
+// (or nested in another such sway, where an output can be unplugged)
 // with the pixman renderer, its outputs side by side on a coloured background
 // (so that an output nobody covers shows), run as the unprivileged user in a home
 // and runtime folder of its own, ready once every output shows the background. Programs run inside
@@ -31,6 +32,10 @@ struct SwayOptions {
     uint32_t background = 0x3080c0;
     // Runs XWayland beside it, so that X11 programs work too (DISPLAY set).
     bool xwayland = false;
+    // Runs it nested in a headless sway of its own, each output a window there
+    // (wlroots' Wayland backend), so that RemoveOutput can take an output away
+    // as unplugging a monitor does.
+    bool nested = false;
 };
 
 // An output as the compositor lays it out.
@@ -95,6 +100,9 @@ class SwaySession {
     bool SendKey(const std::string& keyName);
     // Moves the pointer to the point in the layout's coordinates.
     bool MovePointer(int x, int y);
+    // Takes the output away, as unplugging its monitor does: a nested session
+    // closes the output's window in the outer one. False when it cannot.
+    bool RemoveOutput(const std::string& outputName);
     // Presses and releases the left button where the pointer is.
     bool Click();
 
@@ -106,6 +114,8 @@ class SwaySession {
     void WaitUntilReady(const SwayOptions& options);
     std::string Log() const;
 
+    // The session a nested one runs in.
+    std::unique_ptr<SwaySession> host_;
     UserHome home_;
     std::filesystem::path runtimeDir_;
     std::string logFile_;
