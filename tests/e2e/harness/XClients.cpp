@@ -20,10 +20,11 @@ int ConnectionsOfProcess(const std::string& displayName, pid_t pid) {
                                        nullptr),
         std::free);
     if (!reply) throw std::runtime_error("the X server has no X-Resource extension");
+    // Only process ids were asked for: each value is one, and a client whose
+    // process the server could not tell has none.
     int count = 0;
     for (auto id = xcb_res_query_client_ids_ids_iterator(reply.get()); id.rem;
          xcb_res_client_id_value_next(&id)) {
-        if (!(id.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
         if (xcb_res_client_id_value_value_length(id.data) < 1) continue;
         if (static_cast<pid_t>(*xcb_res_client_id_value_value(id.data)) == pid) ++count;
     }
