@@ -214,13 +214,13 @@ TImage::TImage(TForm* owner)
     // without waiting (a caller's processEvents): no handler is running then, and
     // the flush needs no wake-up of its own, as a posted event or a zero timer
     // would (one more pass of the loop on every tick that draws).
-    if (const QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) {
-        const auto flushIfQueued = [this] {
-            if (flushQueued_) FlushChanges();
-        };
-        QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &d->widget, flushIfQueued);
-        QObject::connect(loop, &QAbstractEventDispatcher::awake, &d->widget, flushIfQueued);
-    }
+    // The widget needs the application, so its event loop is there already.
+    const QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    const auto flushIfQueued = [this] {
+        if (flushQueued_) FlushChanges();
+    };
+    QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &d->widget, flushIfQueued);
+    QObject::connect(loop, &QAbstractEventDispatcher::awake, &d->widget, flushIfQueued);
 }
 
 TImage::~TImage() = default;
