@@ -59,12 +59,11 @@ stop_command() {
     command_pid=""
 }
 
+# shellcheck source=scripts/lib/private-xvfb.sh
+source "$root/scripts/lib/private-xvfb.sh"
 cleanup() {
     stop_command
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -89,8 +88,6 @@ fi
 
 # shellcheck source=scripts/lib/cpu-time.sh
 source "$root/scripts/lib/cpu-time.sh"
-# shellcheck source=scripts/lib/private-xvfb.sh
-source "$root/scripts/lib/private-xvfb.sh"
 start_private_xvfb "$size" "$work" || exit 1
 # The command talks to this X server whatever the caller's toolkit settings say.
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

@@ -51,22 +51,19 @@ command -v perf >/dev/null || { echo "perf is missing (Debian's linux-perf)" >&2
 work="$(mktemp -d)"
 xvfb_pid=""
 command_pid=""
+# shellcheck source=scripts/lib/private-xvfb.sh
+source "$root/scripts/lib/private-xvfb.sh"
 cleanup() {
     if [ -n "$command_pid" ]; then
         kill -TERM -- "-$command_pid" 2>/dev/null || true
         wait "$command_pid" 2>/dev/null || true
     fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    stop_private_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# shellcheck source=scripts/lib/private-xvfb.sh
-source "$root/scripts/lib/private-xvfb.sh"
 start_private_xvfb "$size" "$work" || exit 1
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 

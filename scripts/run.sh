@@ -34,20 +34,17 @@ fi
 work="$(mktemp -d)"
 xvfb_pid=""
 saver_pid=""
+# shellcheck source=scripts/lib/private-xvfb.sh
+source "$root/scripts/lib/private-xvfb.sh"
 # shellcheck disable=SC2317  # runs from the trap below
 cleanup() {
   if [ -n "$saver_pid" ]; then kill -9 "$saver_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# shellcheck source=scripts/lib/private-xvfb.sh
-source "$root/scripts/lib/private-xvfb.sh"
 start_private_xvfb 1280x720 "$work" || exit 1
 # Qt wants a private runtime folder; a headless shell often has none.
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then

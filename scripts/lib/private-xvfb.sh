@@ -2,8 +2,10 @@
 #
 # start_private_xvfb WxH WORKDIR: starts Xvfb of that size on a free display
 # number (Xvfb picks it and writes it once it accepts connections), sets xvfb_pid
-# and exports DISPLAY. The caller ends the server by its pid. Returns non-zero,
-# with the server's log on stderr, when it did not start.
+# and exports DISPLAY. Returns non-zero, with the server's log on stderr, when it
+# did not start.
+#
+# stop_private_xvfb: ends that server, if one was started, and waits for it.
 start_private_xvfb() {
     local size=$1 work=$2
     Xvfb -displayfd 3 -screen 0 "${size}x24" -noreset -nolisten tcp 3>"$work/display" \
@@ -21,4 +23,10 @@ start_private_xvfb() {
     fi
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
+}
+
+stop_private_xvfb() {
+    [ -n "${xvfb_pid:-}" ] || return 0
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
 }
