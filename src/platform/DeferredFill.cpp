@@ -5,9 +5,8 @@
 void DeferredFill::Reset(int32_t width, int32_t height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    columns_ = (width_ + kTileSize - 1) >> kTileShift;
-    const int32_t rows = (height_ + kTileSize - 1) >> kTileShift;
-    tiles_ = static_cast<size_t>(columns_) * static_cast<size_t>(rows);
+    columns_ = (width_ + kTileWidth - 1) >> kTileShift;
+    tiles_ = static_cast<size_t>(columns_) * static_cast<size_t>(height_);
     waiting_.assign((tiles_ + kBitsPerWord - 1) / kBitsPerWord, 0);
     waitingTiles_ = 0;
 }
@@ -22,8 +21,7 @@ void DeferredFill::Start(uint32_t pixel) {
 DeferredFill::TileSpan DeferredFill::TilesOf(const TRect& rect) const {
     const TRect r = rect.Intersected({0, 0, width_, height_});
     if (r.IsEmpty()) return {0, -1, 0, -1};
-    return {r.Left >> kTileShift, (r.Right - 1) >> kTileShift, r.Top >> kTileShift,
-            (r.Bottom - 1) >> kTileShift};
+    return {r.Left >> kTileShift, (r.Right - 1) >> kTileShift, r.Top, r.Bottom - 1};
 }
 
 bool DeferredFill::WaitsIn(const TRect& rect) const {
@@ -39,15 +37,13 @@ void DeferredFill::WriteOut(const TRect& rect, uint32_t* bits, ptrdiff_t stride)
     if (waitingTiles_ == 0) return;
     const TileSpan span = TilesOf(rect);
     for (int32_t row = span.firstRow; row <= span.lastRow; ++row) {
-        const int32_t top = row << kTileShift;
-        const int32_t bottom = std::min(top + kTileSize, height_);
+        uint32_t* line = bits + row * stride;
         for (int32_t column = span.firstColumn; column <= span.lastColumn; ++column) {
             const size_t tile = TileIndex(column, row);
             if (!TileWaits(tile)) continue;
             const int32_t left = column << kTileShift;
-            const int32_t right = std::min(left + kTileSize, width_);
-            for (int32_t y = top; y < bottom; ++y)
-                std::fill(bits + y * stride + left, bits + y * stride + right, pixel_);
+            const int32_t right = std::min(left + kTileWidth, width_);
+            std::fill(line + left, line + right, pixel_);
             SetTileWritten(tile);
             --waitingTiles_;
         }

@@ -3,6 +3,10 @@
 // the window system itself and needs none of these pixels, so a sea that changes
 // colour on every tick costs memory writes only around the fireflies and the
 // swimmers drawn over it, not the whole surface (33 MB at 3840x2160) each time.
+// A tile is 16 pixels of one row, 64 bytes: one cache line where the rows start
+// on one, as a surface of whole pages of 16-pixel-wide rows does. Writing a tile
+// out then touches only the line the drawing itself touches; a square tile
+// would reach into rows (and pages) the drawing never uses.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +17,8 @@
 
 class DeferredFill {
   public:
-    // Tiles of 8 x 8 pixels: a firefly's dot of 3 x 3 touches at most four.
-    static constexpr int32_t kTileShift = 3;
-    static constexpr int32_t kTileSize = 1 << kTileShift;
+    static constexpr int32_t kTileShift = 4;
+    static constexpr int32_t kTileWidth = 1 << kTileShift;
 
     // For a surface of the size whose memory holds every one of its pixels.
     void Reset(int32_t width, int32_t height);
@@ -23,7 +26,7 @@ class DeferredFill {
     void Start(uint32_t pixel);
     // Whether (x, y), on the surface, is the fill's and not yet in memory.
     bool Waits(int32_t x, int32_t y) const {
-        return waitingTiles_ != 0 && TileWaits(TileIndex(x >> kTileShift, y >> kTileShift));
+        return waitingTiles_ != 0 && TileWaits(TileIndex(x >> kTileShift, y));
     }
     bool WaitsIn(const TRect& rect) const;
     uint32_t Pixel() const { return pixel_; }
@@ -36,8 +39,8 @@ class DeferredFill {
         return static_cast<size_t>(row) * static_cast<size_t>(columns_) +
                static_cast<size_t>(column);
     }
-    // One bit a tile, set while the fill is not in its memory: 16 KiB at
-    // 3840x2160, so the table adds nothing to speak of to the surface's memory.
+    // One bit a tile, set while the fill is not in its memory: 64 KiB at
+    // 3840x2160, against the surface's 33 MB.
     static constexpr size_t kBitsPerWord = 64;
     bool TileWaits(size_t tile) const {
         return (waiting_[tile / kBitsPerWord] >> (tile % kBitsPerWord)) & 1;
