@@ -12,6 +12,8 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev
+  # The event loop's GLib, which the timer's thread takes turns with.
+  libglib2.0-dev
   # Qt's Wayland platform, for a Wayland session without X.
   qt6-wayland
   # The captions are Japanese: without a font that has them they show as boxes.

@@ -15,6 +15,7 @@
 #include "Application.h"
 #include "CaptionButtons.h"
 #include "FontSubstitutes.h"
+#include "GuiThreadTurns.h"
 #include "InputHold.h"
 #include "NativeWindow.h"
 #include "NativeWindowClass.h"
@@ -133,7 +134,17 @@ class FormWindow final : public NativeWidget<QWidget> {
 
 struct TForm::Impl {
     explicit Impl(TForm& form) : window(form) {}
+
+    // Shows the colour as the window's background.
+    void ApplyColor(TColor colour) {
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
+        window.setPalette(palette);
+    }
+
     FormWindow window;
+    // Whether the GUI thread is yet to show the latest colour.
+    bool colorQueued = false;
 };
 
 TForm::TForm(TComponent* owner) : TComponent(owner), d(std::make_unique<Impl>(*this)) {
@@ -193,9 +204,21 @@ void TForm::SetFont(const std::string& name, int32_t pixelHeight) {
 
 void TForm::SetColor(TColor colour) {
     color_ = colour;
-    QPalette palette = d->window.palette();
-    palette.setColor(QPalette::Window, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-    d->window.setPalette(palette);
+    // Only the GUI thread may change the window: set in another thread's turn
+    // (the timer's), the colour waits for the event loop, woken for it once.
+    if (GuiThreadTurns::InOtherThreadsTurn()) {
+        if (d->colorQueued) return;
+        d->colorQueued = true;
+        QMetaObject::invokeMethod(
+            &d->window,
+            [this] {
+                d->colorQueued = false;
+                d->ApplyColor(color_);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    d->ApplyColor(colour);
 }
 
 void TForm::SetVisible(bool visible) {

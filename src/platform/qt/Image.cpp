@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Form.h"
+#include "GuiThreadTurns.h"
 #include "NativeWindow.h"
 #include "PointerMoves.h"
 #include "SharedSurface.h"
@@ -127,6 +128,12 @@ class ImageWidget final : public QWidget {
                         static_cast<size_t>(picture.width()) * sizeof(uint32_t));
     }
 
+    // Whether a flush may run on a thread other than the GUI thread, in its
+    // turn: only the shared surface's, which speaks to the X server alone, once
+    // its one checked copy has passed (no later copy can fail, so none needs the
+    // fall-back to the toolkit, which only the GUI thread may make).
+    bool PresentsOffGuiThread() const { return !host_ && shared_ && shared_->CopiesChecked(); }
+
     // The way to the screen of the surface as it is now.
     ScreenOutput& Output() {
         if (host_) return *host_;
@@ -215,15 +222,24 @@ TImage::TImage(TForm* owner)
     // the flush needs no wake-up of its own, as a posted event or a zero timer
     // would (one more pass of the loop on every tick that draws).
     // The widget needs the application, so its event loop is there already.
-    const QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     const auto flushIfQueued = [this] {
         if (flushQueued_) FlushChanges();
     };
     QObject::connect(loop, &QAbstractEventDispatcher::aboutToBlock, &d->widget, flushIfQueued);
     QObject::connect(loop, &QAbstractEventDispatcher::awake, &d->widget, flushIfQueued);
+    // A handler that ran in another thread's turn (the timer's) flushes at the
+    // turn's end where that thread may; else the event loop wakes to flush.
+    GuiThreadTurns::AtTurnEnd(this, [this, loop] {
+        if (!flushQueued_) return;
+        if (d->widget.PresentsOffGuiThread())
+            FlushChanges();
+        else
+            loop->wakeUp();
+    });
 }
 
-TImage::~TImage() = default;
+TImage::~TImage() { GuiThreadTurns::RemoveTurnEnd(this); }
 
 void TImage::SetLeft(int32_t left) { d->widget.move(left, d->widget.y()); }
 void TImage::SetTop(int32_t top) { d->widget.move(d->widget.x(), top); }

@@ -35,6 +35,9 @@ class SharedSurface final : public ScreenOutput {
     // copy is checked with the server: false when it failed (reported once on
     // stderr), and the surface is then of no more use for showing.
     bool Copy(const TRect& rect) override;
+    // Whether the one checked copy has been made. A surface whose check failed is
+    // dropped at once, so while one is in use no copy of it can fail any more.
+    bool CopiesChecked() const { return putChecked_; }
     void Send() override;
     // Cheap when the server has read every copy: the answer to a request queued
     // behind them is then already waiting.

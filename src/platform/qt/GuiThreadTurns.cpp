@@ -1,0 +1,98 @@
+#include "GuiThreadTurns.h"
+
+#include <glib.h>
+
+#include <QAbstractEventDispatcher>
+#include <QThread>
+#include <utility>
+#include <vector>
+
+namespace GuiThreadTurns {
+namespace {
+
+struct State {
+    std::mutex lock;
+    // Signalled when the GUI thread falls asleep and when a turn ends.
+    std::condition_variable turnFree;
+    bool guiAsleep = false;
+    bool turnTaken = false;
+    QThread* guiThread = nullptr;
+    GPollFunc sleep = nullptr;  // the event loop's own poll
+    std::vector<std::pair<const void*, std::function<void()>>> atTurnEnd;
+};
+
+State& Shared() {
+    static State state;
+    return state;
+}
+
+thread_local bool inTurn = false;
+
+// The event loop's poll with the turn let go for its length: the GUI thread
+// takes the turn back, once any turn taken meanwhile has ended, before it runs
+// anything again.
+gint PollWithTurnLetGo(GPollFD* fds, guint count, gint timeout) {
+    State& s = Shared();
+    if (QThread::currentThread() != s.guiThread) return s.sleep(fds, count, timeout);
+    {
+        const std::lock_guard held(s.lock);
+        s.guiAsleep = true;
+    }
+    s.turnFree.notify_all();
+    const gint ready = s.sleep(fds, count, timeout);
+    std::unique_lock held(s.lock);
+    s.turnFree.wait(held, [&] { return !s.turnTaken; });
+    s.guiAsleep = false;
+    return ready;
+}
+
+}  // namespace
+
+bool Enable() {
+    State& s = Shared();
+    if (s.guiThread) return true;
+    const QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    if (!loop || !loop->inherits("QEventDispatcherGlib")) return false;
+    // The GUI thread's GLib loop is the default context's.
+    s.guiThread = QThread::currentThread();
+    s.sleep = g_main_context_get_poll_func(nullptr);
+    g_main_context_set_poll_func(nullptr, PollWithTurnLetGo);
+    return true;
+}
+
+std::mutex& Lock() { return Shared().lock; }
+
+bool TakeTurn(std::unique_lock<std::mutex>& held, const std::function<bool()>& giveUp) {
+    State& s = Shared();
+    s.turnFree.wait(held, [&] { return giveUp() || (s.guiAsleep && !s.turnTaken); });
+    if (giveUp()) return false;
+    s.turnTaken = true;
+    inTurn = true;
+    return true;
+}
+
+void EndTurn() {
+    State& s = Shared();
+    for (const auto& [key, work] : s.atTurnEnd)
+        work();
+    inTurn = false;
+    {
+        const std::lock_guard held(s.lock);
+        s.turnTaken = false;
+    }
+    s.turnFree.notify_all();
+}
+
+void WakeWaiters() { Shared().turnFree.notify_all(); }
+
+void AtTurnEnd(const void* key, std::function<void()> work) {
+    Shared().atTurnEnd.emplace_back(key, std::move(work));
+}
+
+void RemoveTurnEnd(const void* key) {
+    std::erase_if(Shared().atTurnEnd, [key](const auto& entry) { return entry.first == key; });
+}
+
+bool InOtherThreadsTurn() { return inTurn; }
+
+}  // namespace GuiThreadTurns
