@@ -21,8 +21,9 @@ struct State {
     std::vector<std::pair<const void*, std::function<void()>>> atTurnEnd;
 };
 
+// Never destroyed: a timer's thread may still wait on it while the process exits.
 State& Shared() {
-    static State state;
+    static State& state = *new State;
     return state;
 }
 
