@@ -2,7 +2,9 @@
 # What a program costs while it runs on an X server: starts a private Xvfb of the
 # given size, runs the command on it, lets it settle, then measures over the given
 # time the CPU of the command's process tree and of Xvfb (the kernel's run time of
-# every thread, /proc/<pid>/task/*/schedstat, in percent of one core) and the command's peak resident memory (VmHWM).
+# every thread, /proc/<pid>/task/*/schedstat, in percent of one core) and the command's peak resident memory (VmHWM);
+# then each thread of the command's process and of Xvfb, with its wake-ups (context
+# switches) a second.
 #
 #   bench/cpu.sh [-s WxH] [-t seconds] [-w settle-seconds] [--] [command args...]
 #
@@ -102,7 +104,20 @@ if ! kill -0 "$command_pid" 2>/dev/null; then
     exit 1
 fi
 
+# Each thread of the command's process and of the X server: its id, run time in
+# nanoseconds, context switches and name, one line a thread.
+threads_of() {
+    local task
+    for task in "/proc/$1"/task/*; do
+        printf '%s %s %s %s\n' "${task##*/}" "$(cut -d' ' -f1 "$task/schedstat")" \
+            "$(awk '/ctxt_switches:/ { n += $2 } END { print n }' "$task/status")" \
+            "$(tr ' ' _ <"$task/comm")"
+    done 2>/dev/null
+}
+
 load=$(cut -d' ' -f1-3 /proc/loadavg)
+threads_of "$command_pid" >"$work/threads.before"
+threads_of "$xvfb_pid" >>"$work/threads.before"
 command_before=$(tree_ns "$command_pid")
 xvfb_before=$(process_ns "$xvfb_pid")
 start_ns=$(date +%s%N)
@@ -110,6 +125,8 @@ sleep "$seconds"
 command_after=$(tree_ns "$command_pid")
 xvfb_after=$(process_ns "$xvfb_pid")
 end_ns=$(date +%s%N)
+threads_of "$command_pid" >"$work/threads.after"
+threads_of "$xvfb_pid" >>"$work/threads.after"
 if ! kill -0 "$command_pid" 2>/dev/null; then
     echo "the command ended during the measurement; its output:" >&2
     cat "$work/command.log" >&2
@@ -128,3 +145,7 @@ echo "machine:        $(nproc) cores, load average $load at the start"
 echo "command CPU:    $(percent $((command_after - command_before))) % of one core (process tree)"
 echo "Xvfb CPU:       $(percent $((xvfb_after - xvfb_before))) % of one core"
 echo "command peak:   $(awk -v k="$peak_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB resident (VmHWM)"
+# Per thread, those alive throughout: what each costs and how often it wakes.
+join <(sort -k1,1 "$work/threads.before") <(sort -k1,1 "$work/threads.after") | awk -v ms="$elapsed_ms" '{
+    printf "thread %-16s %5.2f %% of one core, %5.1f wake-ups a second\n", $4,
+        ($5 - $2) / 1e4 / ms, ($6 - $3) * 1000 / ms }'
