@@ -25,37 +25,36 @@ class TickThread {
         : tick_(std::move(tick)), thread_([this] { Run(); }) {}
 
     ~TickThread() {
-        {
-            const std::lock_guard held(GuiThreadTurns::Lock());
-            stop_ = true;
-        }
-        schedule_.notify_all();
-        GuiThreadTurns::WakeWaiters();
+        Change([this] { stop_ = true; });
         thread_.join();
     }
 
     // As a precise timer's start and stop: the first tick one interval from now.
     void Start(std::chrono::milliseconds interval) {
-        {
-            const std::lock_guard held(GuiThreadTurns::Lock());
+        Change([&] {
             interval_ = interval;
             due_ = Clock::now() + interval;
             running_ = true;
-            ++settings_;
-        }
-        schedule_.notify_all();
+        });
     }
     void Stop() {
+        Change([this] { running_ = false; });
+    }
+
+  private:
+    // Applies a change of the settings and wakes the thread wherever it waits,
+    // for its tick to fall due or for its turn, so that it looks at them again.
+    template <class Apply>
+    void Change(Apply apply) {
         {
             const std::lock_guard held(GuiThreadTurns::Lock());
-            running_ = false;
+            apply();
             ++settings_;
         }
         schedule_.notify_all();
         GuiThreadTurns::WakeWaiters();
     }
 
-  private:
     void Run() {
         std::unique_lock held(GuiThreadTurns::Lock());
         while (!stop_) {
