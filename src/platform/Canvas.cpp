@@ -11,12 +11,26 @@ void TCanvas::Attach(uint32_t* bits, int32_t width, int32_t height, ptrdiff_t st
     height_ = height;
     stride_ = stride;
     deferred_.Reset(width, height);
+    pixels_.Reset(height);
 }
 
 void TCanvas::WriteOut(const TRect& rect) const {
-    if (!deferred_.WaitsIn(rect)) return;
-    AwaitServer();
-    deferred_.WriteOut(rect, bits_, stride_);
+    // The server is waited for only when memory is to be written: a wait is a
+    // round trip.
+    if (deferred_.WaitsIn(rect)) {
+        AwaitServer();
+        deferred_.WriteOut(rect, bits_, stride_);
+    }
+    WritePixelsOut(rect);
+}
+
+void TCanvas::WritePixelsOut(const TRect& rect) const {
+    pixels_.TakeIn(rect, [this](const DeferredPixels::Pixel& p) {
+        AwaitServer();
+        if (deferred_.Waits(p.x, p.y))
+            deferred_.WriteOut({p.x, p.y, p.x + 1, p.y + 1}, bits_, stride_);
+        Row(p.y)[p.x] = p.value;
+    });
 }
 
 const uint32_t* TCanvas::RowPixels(int32_t y, int32_t left, int32_t right) const {
@@ -30,6 +44,7 @@ void TCanvas::FillRect(const TRect& rect) {
     const uint32_t pixel = ToSurfacePixel(Brush.Color);
     if (r == Bounds()) {
         deferred_.Start(pixel);
+        pixels_.Drop();
         owner_.NoteFilled(pixel);
         return;
     }
@@ -41,19 +56,17 @@ void TCanvas::FillRect(const TRect& rect) {
 
 TColor TCanvas::Pixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return clBlack;
+    if (const std::optional<uint32_t> set = pixels_.At(x, y)) return FromSurfacePixel(*set);
     if (deferred_.Waits(x, y)) return FromSurfacePixel(deferred_.Pixel());
     return FromSurfacePixel(Row(y)[x]);
 }
 
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    AwaitServer();
-    // A firefly's dot is five calls: the tile is looked up before anything else.
-    const TRect r{x, y, x + 1, y + 1};
-    if (deferred_.Waits(x, y)) deferred_.WriteOut(r, bits_, stride_);
+    if (pixels_.IsFull()) WritePixelsOut(Bounds());
     const uint32_t pixel = ToSurfacePixel(colour);
-    Row(y)[x] = pixel;
-    owner_.NoteSolid(r, pixel);
+    pixels_.Add(x, y, pixel);
+    owner_.NoteSolid({x, y, x + 1, y + 1}, pixel);
 }
 
 void TCanvas::CopyMasked(int32_t x, int32_t y, int32_t width, int32_t height, const TCanvas& mask,

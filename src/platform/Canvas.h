@@ -1,7 +1,8 @@
 // Drawing on a 32-bit surface: brush fills, single pixels and the masked copy
 // that lays a sprite over whatever the surface holds. Every change is reported
 // to the surface's owner so that only changed areas reach the screen. A fill of
-// the whole surface reaches memory only where it is drawn on or read.
+// the whole surface, and a single pixel, reach memory only where it is drawn on
+// or read.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 #include "Color.h"
 #include "DeferredFill.h"
+#include "DeferredPixels.h"
 #include "Rect.h"
 #include "SurfaceReader.h"
 
@@ -75,11 +77,15 @@ class TCanvas {
         if (reader_) reader_->WaitUntilRead();
     }
     // Ready to write over the rectangle: the server is done reading, and the
-    // pending fill is in memory there, so that what is not overwritten is right.
-    void PrepareToWrite(const TRect& rect) {
+    // pending fill and pixels are in memory there, so that what is not
+    // overwritten is right.
+    void PrepareToWrite(const TRect& rect) const {
         AwaitServer();
-        deferred_.WriteOut(rect, bits_, stride_);
+        WriteOut(rect);
     }
+    // Writes the kept single pixels inside the rectangle to memory, the fill
+    // first where it is still pending under them, once the server is done reading.
+    void WritePixelsOut(const TRect& rect) const;
 
     CanvasChanges& owner_;
     SurfaceReader* reader_ = nullptr;
@@ -87,7 +93,8 @@ class TCanvas {
     int32_t width_ = 0;
     int32_t height_ = 0;
     ptrdiff_t stride_ = 0;  // in pixels
-    // Writing out the pending fill changes memory, never the picture: reads of
-    // the picture may do it.
+    // Writing out the pending fill and pixels changes memory, never the picture:
+    // reads of the picture may do it. The pixels were set after the fill.
     mutable DeferredFill deferred_;
+    mutable DeferredPixels pixels_;
 };

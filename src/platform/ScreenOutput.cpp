@@ -5,10 +5,15 @@
 
 namespace {
 
-// The memory must hold the rectangle's pixels before the screen copies it.
-bool CopyOne(const TRect& rect, const TCanvas& surface, ScreenOutput& output) {
-    surface.WriteOut(rect);
-    return output.Copy(rect);
+// The memory must hold the rectangles' pixels before the screen copies them. All
+// of them are written before the first copy: a write after a copy waits until
+// the server has read it, a round trip.
+bool CopyAll(std::span<const TRect> rects, const TCanvas& surface, ScreenOutput& output) {
+    for (const TRect& r : rects)
+        surface.WriteOut(r);
+    for (const TRect& r : rects)
+        if (!output.Copy(r)) return false;
+    return true;
 }
 
 }  // namespace
@@ -23,15 +28,13 @@ bool SendChanges(const DamageTracker& changes, const TCanvas& surface, ScreenOut
         output.FillRun(std::span(solids).subspan(first, end - first));
         first = end;
     }
-    for (const TRect& r : changes.Rects())
-        if (!CopyOne(r, surface, output)) return false;
+    if (!CopyAll(changes.Rects(), surface, output)) return false;
     output.Send();
     return true;
 }
 
 bool SendCopies(std::span<const TRect> rects, const TCanvas& surface, ScreenOutput& output) {
-    for (const TRect& r : rects)
-        if (!CopyOne(r, surface, output)) return false;
+    if (!CopyAll(rects, surface, output)) return false;
     output.Send();
     return true;
 }

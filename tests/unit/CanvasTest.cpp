@@ -141,14 +141,18 @@ TEST(CanvasTest, FlushSendsThePendingChangesOnce) {
     EXPECT_EQ(s.image.PixelsSent() - before, 101);
 }
 
-// A whole-surface fill reaches memory only where the surface is drawn on or read
-// afterwards. Random drawing on surfaces whose sides are and are not whole tiles,
+// A whole-surface fill and single pixels reach memory only where the surface is
+// drawn on or read afterwards. Random drawing on surfaces whose sides are and are not whole tiles,
 // checked after every step against a plain model of the pixels: through Pixel,
 // and through the memory that the screen copies from.
 TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
-    const std::pair<int32_t, int32_t> sizes[] = {{13, 11}, {8, 8}, {1, 1}, {37, 3}, {3, 29}};
+    // The last is taller than a band of kept single pixels.
+    const std::pair<int32_t, int32_t> sizes[] = {{13, 11}, {8, 8},  {1, 1},
+                                                 {37, 3},  {3, 29}, {4, 150}};
     std::mt19937 random(20261217);
-    auto below = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    auto below = [&](int32_t n) {
+        return static_cast<int32_t>(random() % static_cast<uint32_t>(n));
+    };
     auto colour = [&] { return static_cast<TColor>(random() & 0xFFFFFF); };
 
     for (auto [w, h] : sizes) {
@@ -160,7 +164,8 @@ TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
         // fill of its own, drawn on elsewhere only.
         Surface mask(5, 4), picture(12, 10);
         for (int32_t y = 0; y < 4; ++y)
-            for (int32_t x = 0; x < 5; ++x) mask.canvas().SetPixel(x, y, colour());
+            for (int32_t x = 0; x < 5; ++x)
+                mask.canvas().SetPixel(x, y, colour());
         picture.canvas().Brush.Color = colour();
         picture.canvas().FillRect({0, 0, 12, 10});
         picture.canvas().SetPixel(11, 9, colour());
@@ -172,7 +177,8 @@ TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
                 case 0: {  // the whole surface, often with more than one fill pending
                     s.canvas().Brush.Color = colour();
                     s.canvas().FillRect({-1, -1, w + 1, h + 1});
-                    for (uint32_t& p : model) p = ToSurfacePixel(s.canvas().Brush.Color);
+                    for (uint32_t& p : model)
+                        p = ToSurfacePixel(s.canvas().Brush.Color);
                     break;
                 }
                 case 1: {
@@ -196,7 +202,8 @@ TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
                     for (int32_t yy = std::max(y, 0); yy < std::min(y + 4, h); ++yy)
                         for (int32_t xx = std::max(x, 0); xx < std::min(x + 5, w); ++xx) {
                             const uint32_t m = ToSurfacePixel(mask.canvas().Pixel(xx - x, yy - y));
-                            const uint32_t c = ToSurfacePixel(picture.canvas().Pixel(xx - x, yy - y));
+                            const uint32_t c =
+                                ToSurfacePixel(picture.canvas().Pixel(xx - x, yy - y));
                             at(xx, yy) = (at(xx, yy) & m) ^ (c & 0x00FFFFFF);
                         }
                     break;
@@ -204,7 +211,8 @@ TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
             }
             for (int32_t yy = 0; yy < h; ++yy)
                 for (int32_t xx = 0; xx < w; ++xx)
-                    ASSERT_EQ(s.canvas().Pixel(xx, yy), FromSurfacePixel(at(xx, yy))) << xx << "," << yy;
+                    ASSERT_EQ(s.canvas().Pixel(xx, yy), FromSurfacePixel(at(xx, yy)))
+                        << xx << "," << yy;
             // Now and then the memory is read, a whole row or one pixel of it.
             if (step % 3 == 0)
                 for (int32_t yy = 0; yy < h; ++yy) {
@@ -214,6 +222,31 @@ TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
                         ASSERT_EQ(memory[xx - left], at(xx, yy)) << xx << "," << yy;
                 }
         }
+    }
+}
+
+// More single pixels than are kept unwritten, many on the same places: the newest
+// value of each place is the one read back, and the one in memory.
+TEST(CanvasTest, SinglePixelsBeyondWhatIsKeptReachMemoryInTheirOrder) {
+    constexpr int32_t w = 7, h = 130;
+    Surface s(w, h);
+    std::vector<uint32_t> model(static_cast<size_t>(w) * h, ToSurfacePixel(clBlack));
+    std::mt19937 random(20261218);
+    for (size_t i = 0; i < DeferredPixels::kCapacity * 2 + 37; ++i) {
+        const int32_t x = static_cast<int32_t>(random() % w),
+                      y = static_cast<int32_t>(random() % h);
+        const auto c = static_cast<TColor>(random() & 0xFFFFFF);
+        s.canvas().SetPixel(x, y, c);
+        model[size_t(y) * w + x] = ToSurfacePixel(c);
+    }
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            ASSERT_EQ(s.canvas().Pixel(x, y), FromSurfacePixel(model[size_t(y) * w + x]))
+                << x << "," << y;
+    for (int32_t y = 0; y < h; ++y) {
+        const uint32_t* memory = s.canvas().RowPixels(y, 0, w);
+        for (int32_t x = 0; x < w; ++x)
+            ASSERT_EQ(memory[x], model[size_t(y) * w + x]) << x << "," << y;
     }
 }
 
