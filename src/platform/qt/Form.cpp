@@ -7,9 +7,11 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
 
 #include "AltKey.h"
 #include "Application.h"
@@ -47,7 +49,37 @@ class FormWindow final : public NativeWidget<QWidget> {
     // taken for a movement.
     void NotePointerSeen() { moves_.Seen(QCursor::pos()); }
 
+    // Shows the colour as the window's background.
+    void ShowColor(TColor colour) {
+        unshownColor_.reset();
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, ToQColor(colour));
+        setPalette(palette);
+    }
+    // Keeps the colour, set in another thread's turn, for the next paint of the
+    // window, if a child covers all of it: the background cannot be seen, and the
+    // GUI thread need not wake to show it. False where the background shows.
+    bool KeepWhileCovered(TColor colour) {
+        if (!CoveredByChild()) return false;
+        unshownColor_ = colour;
+        return true;
+    }
+
   protected:
+    // The background was filled from the palette: a colour kept since is painted
+    // over it, and becomes the palette after the paint.
+    void paintEvent(QPaintEvent* event) override {
+        if (!unshownColor_) return;
+        QPainter painter(this);
+        for (const QRect& r : event->region())
+            painter.fillRect(r, ToQColor(*unshownColor_));
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (unshownColor_) ShowColor(*unshownColor_);
+            },
+            Qt::QueuedConnection);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -104,6 +136,23 @@ class FormWindow final : public NativeWidget<QWidget> {
     }
 
   private:
+    static QColor ToQColor(TColor colour) {
+        return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+    }
+
+    // Whether a visible child that paints every pixel of its own covers the whole
+    // window. Read in another thread's turn, while the GUI thread waits.
+    bool CoveredByChild() const {
+        const QRect all = rect();
+        for (const QObject* child : children()) {
+            const auto* widget = qobject_cast<const QWidget*>(child);
+            if (widget && !widget->isWindow() && widget->isVisible() &&
+                widget->testAttribute(Qt::WA_OpaquePaintEvent) && widget->geometry().contains(all))
+                return true;
+        }
+        return false;
+    }
+
     // The minimized or maximized state the window is in without the form having
     // asked for it or offering its button.
     Qt::WindowStates UnaskedState() const {
@@ -130,17 +179,12 @@ class FormWindow final : public NativeWidget<QWidget> {
 
     TForm& form_;
     PointerMoves moves_;
+    // The form's colour, where the window is yet to show it.
+    std::optional<TColor> unshownColor_;
 };
 
 struct TForm::Impl {
     explicit Impl(TForm& form) : window(form) {}
-
-    // Shows the colour as the window's background.
-    void ApplyColor(TColor colour) {
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
-        window.setPalette(palette);
-    }
 
     FormWindow window;
     // Whether the GUI thread is yet to show the latest colour.
@@ -205,20 +249,21 @@ void TForm::SetFont(const std::string& name, int32_t pixelHeight) {
 void TForm::SetColor(TColor colour) {
     color_ = colour;
     // Only the GUI thread may change the window: set in another thread's turn
-    // (the timer's), the colour waits for the event loop, woken for it once.
+    // (the timer's), the colour waits for the window's next paint where a child
+    // covers the window, else for the event loop, woken for it once.
     if (GuiThreadTurns::InOtherThreadsTurn()) {
-        if (d->colorQueued) return;
+        if (d->window.KeepWhileCovered(colour) || d->colorQueued) return;
         d->colorQueued = true;
         QMetaObject::invokeMethod(
             &d->window,
             [this] {
                 d->colorQueued = false;
-                d->ApplyColor(color_);
+                d->window.ShowColor(color_);
             },
             Qt::QueuedConnection);
         return;
     }
-    d->ApplyColor(colour);
+    d->window.ShowColor(colour);
 }
 
 void TForm::SetVisible(bool visible) {
