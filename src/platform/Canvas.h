@@ -81,7 +81,8 @@ class TCanvas {
     // overwritten is right.
     void PrepareToWrite(const TRect& rect) const {
         AwaitServer();
-        WriteOut(rect);
+        deferred_.WriteOut(rect, bits_, stride_);
+        WritePixelsOut(rect);
     }
     // Writes the kept single pixels inside the rectangle to memory, the fill
     // first where it is still pending under them, once the server is done reading.
