@@ -1,6 +1,7 @@
 // Fills rectangles of one X window with one pixel value, a run of them in one
-// PolyFillRectangle, through a graphics context kept for the window; the same
-// context serves the window's image copies (without exposure events).
+// PolyFillRectangle (and the smallest as the points of one PolyPoint), through a
+// graphics context kept for the window; the same context serves the window's
+// image copies (without exposure events).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 struct xcb_connection_t;
 struct xcb_rectangle_t;
+struct xcb_point_t;
 
 class WindowFiller {
   public:
@@ -31,5 +33,7 @@ class WindowFiller {
     uint32_t window_;
     uint32_t gc_;
     uint32_t foreground_ = 0;
-    std::vector<xcb_rectangle_t> boxes_;  // one request's rectangles
+    // One run's requests: its rectangles and the points of its smallest ones.
+    std::vector<xcb_rectangle_t> boxes_;
+    std::vector<xcb_point_t> points_;
 };
