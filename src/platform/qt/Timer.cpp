@@ -7,15 +7,16 @@
 
 #include <QTimer>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "Alarm.h"
 #include "GuiThreadTurns.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Alarm::Clock;
 
 // Raises `tick` every interval on a thread of its own, each time in a turn with
 // the GUI thread. Its settings change on the GUI thread or in a turn.
@@ -51,19 +52,21 @@ class TickThread {
             apply();
             ++settings_;
         }
-        schedule_.notify_all();
+        alarm_.Wake();
         GuiThreadTurns::WakeWaiters();
     }
 
     void Run() {
         std::unique_lock held(GuiThreadTurns::Lock());
         while (!stop_) {
-            if (!running_) {
-                schedule_.wait(held);
-                continue;
-            }
-            if (Clock::now() < due_) {
-                schedule_.wait_until(held, due_);
+            if (!running_ || Clock::now() < due_) {
+                // Asleep without the lock, which a change takes.
+                const uint32_t seen = alarm_.Seen();
+                const std::optional<Clock::time_point> until =
+                    running_ ? std::optional(due_) : std::nullopt;
+                held.unlock();
+                alarm_.SleepUntil(until, seen);
+                held.lock();
                 continue;
             }
             // A tick that waited for its turn while the settings changed is not
@@ -86,8 +89,8 @@ class TickThread {
     }
 
     std::function<void()> tick_;
+    Alarm alarm_;
     // Guarded by GuiThreadTurns::Lock().
-    std::condition_variable schedule_;
     bool stop_ = false;
     bool running_ = false;
     std::chrono::milliseconds interval_{0};
