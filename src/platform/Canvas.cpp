@@ -63,7 +63,7 @@ TColor TCanvas::Pixel(int32_t x, int32_t y) const {
 
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    if (pixels_.IsFull()) WritePixelsOut(Bounds());
+    if (pixels_.IsFull() && !pixels_.DropHidden()) WritePixelsOut(Bounds());
     const uint32_t pixel = ToSurfacePixel(colour);
     pixels_.Add(x, y, pixel);
     owner_.NoteSolid({x, y, x + 1, y + 1}, pixel);

@@ -15,6 +15,25 @@ void DeferredPixels::Drop() {
     count_ = 0;
 }
 
+bool DeferredPixels::DropHidden() {
+    const auto byPlace = [](const Pixel& a, const Pixel& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    };
+    count_ = 0;
+    for (std::vector<Pixel>& band : bands_) {
+        // Grouped by place, each group in the order set: its last is the newest.
+        std::stable_sort(band.begin(), band.end(), byPlace);
+        size_t kept = 0;
+        for (size_t i = 0; i < band.size(); ++i) {
+            const bool newest = i + 1 == band.size() || byPlace(band[i], band[i + 1]);
+            if (newest) band[kept++] = band[i];
+        }
+        band.resize(kept);
+        count_ += kept;
+    }
+    return count_ <= kCapacity / 2;
+}
+
 std::optional<uint32_t> DeferredPixels::At(int32_t x, int32_t y) const {
     if (count_ == 0) return std::nullopt;
     const std::vector<Pixel>& band = bands_[static_cast<size_t>(y >> kBandShift)];

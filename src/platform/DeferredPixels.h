@@ -1,6 +1,6 @@
-// Single pixels set on a surface, kept in the order they were set and written to
-// the surface's memory only when that memory is next read or written over around
-// them, or when too many wait. The screen fills a set pixel itself and needs none
+// Single pixels set on a surface, kept (the newer of two at one place after the
+// older) and written to the surface's memory only when that memory is next read
+// or written over around them, or when too many places wait. The screen fills a set pixel itself and needs none
 // of them in memory, and a fill of the whole surface drops them all: fireflies that
 // blink over a sea changing colour on every tick then cost no memory writes, where
 // writing each dot at once touched three scattered rows (and pages) of a surface
@@ -17,12 +17,12 @@
 class DeferredPixels {
   public:
     // Three blinks of 500 five-pixel dots between two fills of the whole surface,
-    // at 12 bytes a pixel; beyond it they are all written out at once.
+    // at 12 bytes a pixel. Beyond it those that newer ones hide are dropped, and
+    // where that frees too little, all are written out at once.
     static constexpr size_t kCapacity = 8192;
-    // The pixels are kept in bands of this many rows, each in the order they were
-    // set, so that writing out a swimmer's box looks only at the few bands it
-    // crosses. A pixel's position is in one band only: the order between bands
-    // does not matter.
+    // The pixels are kept in bands of this many rows, so that writing out a
+    // swimmer's box looks only at the few bands it crosses. A pixel's position is
+    // in one band only: the order between bands does not matter.
     static constexpr int32_t kBandShift = 6;
 
     struct Pixel {
@@ -33,6 +33,10 @@ class DeferredPixels {
     // For a surface of the height, with no pixel kept.
     void Reset(int32_t height);
     bool IsFull() const { return count_ >= kCapacity; }
+    // Makes room by dropping each pixel that a newer one at its place hides: the
+    // fireflies blink on the same places over and over. Says whether that left at
+    // least half the room free; if not, the caller writes them all out.
+    bool DropHidden();
     // Keeps (x, y), on the surface, as set to the value; room must be left.
     void Add(int32_t x, int32_t y, uint32_t value) {
         bands_[static_cast<size_t>(y >> kBandShift)].push_back({x, y, value});
@@ -46,8 +50,8 @@ class DeferredPixels {
     // spurious, a false never is).
     bool MayBeIn(const TRect& rect) const;
 
-    // Hands write every kept pixel inside the rectangle, in the order they were
-    // set, and keeps only the others.
+    // Hands write every kept pixel inside the rectangle, the older of two at one
+    // place first, and keeps only the others.
     template <typename Write>
     void TakeIn(const TRect& rect, Write&& write) {
         if (count_ == 0) return;

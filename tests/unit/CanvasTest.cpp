@@ -226,27 +226,32 @@ TEST(CanvasTest, AWholeSurfaceFillIsInMemoryWhereverItIsDrawnOnOrRead) {
 }
 
 // More single pixels than are kept unwritten, many on the same places: the newest
-// value of each place is the one read back, and the one in memory.
+// value of each place is the one read back, and the one in memory. On few places
+// the hidden ones make the room; on more places than there is room for, all are
+// written out.
 TEST(CanvasTest, SinglePixelsBeyondWhatIsKeptReachMemoryInTheirOrder) {
-    constexpr int32_t w = 7, h = 130;
-    Surface s(w, h);
-    std::vector<uint32_t> model(static_cast<size_t>(w) * h, ToSurfacePixel(clBlack));
+    const std::pair<int32_t, int32_t> sizes[] = {{7, 130}, {100, 130}};
     std::mt19937 random(20261218);
-    for (size_t i = 0; i < DeferredPixels::kCapacity * 2 + 37; ++i) {
-        const int32_t x = static_cast<int32_t>(random() % w),
-                      y = static_cast<int32_t>(random() % h);
-        const auto c = static_cast<TColor>(random() & 0xFFFFFF);
-        s.canvas().SetPixel(x, y, c);
-        model[size_t(y) * w + x] = ToSurfacePixel(c);
-    }
-    for (int32_t y = 0; y < h; ++y)
-        for (int32_t x = 0; x < w; ++x)
-            ASSERT_EQ(s.canvas().Pixel(x, y), FromSurfacePixel(model[size_t(y) * w + x]))
-                << x << "," << y;
-    for (int32_t y = 0; y < h; ++y) {
-        const uint32_t* memory = s.canvas().RowPixels(y, 0, w);
-        for (int32_t x = 0; x < w; ++x)
-            ASSERT_EQ(memory[x], model[size_t(y) * w + x]) << x << "," << y;
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Surface s(w, h);
+        std::vector<uint32_t> model(static_cast<size_t>(w) * h, ToSurfacePixel(clBlack));
+        for (size_t i = 0; i < DeferredPixels::kCapacity * 2 + 37; ++i) {
+            const int32_t x = static_cast<int32_t>(random() % w),
+                          y = static_cast<int32_t>(random() % h);
+            const auto c = static_cast<TColor>(random() & 0xFFFFFF);
+            s.canvas().SetPixel(x, y, c);
+            model[size_t(y) * w + x] = ToSurfacePixel(c);
+        }
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(s.canvas().Pixel(x, y), FromSurfacePixel(model[size_t(y) * w + x]))
+                    << x << "," << y;
+        for (int32_t y = 0; y < h; ++y) {
+            const uint32_t* memory = s.canvas().RowPixels(y, 0, w);
+            for (int32_t x = 0; x < w; ++x)
+                ASSERT_EQ(memory[x], model[size_t(y) * w + x]) << x << "," << y;
+        }
     }
 }
 
