@@ -20,6 +20,14 @@ class TTimer : public TComponent {
 
     std::function<void(TObject* sender)> OnTimer;
 
+    // Asked after the timer's ticks, as their handler: how many of the ticks to
+    // come the handler will only count in (nothing shows, and nothing that
+    // another handler reads changes). A platform may raise those late, one after
+    // another just before the next tick that counts, or before any other handler
+    // runs, whichever comes first; each then reads the calendar clock
+    // (CurrentTime) as at the moment it fell due. Unset: every tick on time.
+    std::function<int64_t()> QuietTicksAhead;
+
   private:
     // Starts the platform's timer with the settings, or stops it; each platform
     // layer defines it.

@@ -1,6 +1,7 @@
 // The animation tick: every 60 ms the same six phases in a fixed order, each timed
 // phase keeping its own counter, so the sea, the blinking, every swimmer and the
 // re-scatter keep independent periods counted in ticks.
+#include <algorithm>
 #include <cstdlib>
 
 #include "Clock.h"
@@ -61,4 +62,22 @@ void TForm1::Timer1Timer(TObject* /*Sender*/) {
             RepaintCount = 0;
         }
     }
+}
+
+int64_t TForm1::QuietTicksAhead() const {
+    int64_t quiet = INT64_MAX;
+    const auto atMost = [&quiet](int64_t ticks) { quiet = std::min(quiet, ticks); };
+    if (SeaCycleOn > 0) atMost(TicksBeforeAction(SeaCount, SeaPeriod));
+    if (GlowOn > 0) atMost(TicksBeforeAction(GlowCount, GlowPeriod));
+    for (int32_t i = 0; i <= LastActiveSwimmer(); ++i)
+        atMost(TicksBeforeAction(MoveCount[i], MovePeriod[i]));
+    if (SpawnOn > 0) {
+        // A re-scatter that is due but waits for the start of a blink waits
+        // quietly: only a blink, itself an action, can end the wait.
+        const int64_t ticks = TicksBeforeAction(SpawnCount, SpawnPeriod);
+        const bool waitsForBlink = GlowOn > 0 && GlowStep != 1;
+        if (ticks > 0 || !waitsForBlink) atMost(ticks);
+    }
+    if (SeaCycleOn < 0) atMost(TicksBeforeAction(RepaintCount, kRepaintTicks));
+    return quiet;
 }

@@ -20,6 +20,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Timer1 = new TTimer(this);
     Timer1->SetEnabled(false);
     Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
+    Timer1->QuietTicksAhead = [this] { return QuietTicksAhead(); };
     Image1 = new TImage(this);
     Image1->SetLeft(0);
     Image1->SetTop(0);

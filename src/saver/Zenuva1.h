@@ -118,6 +118,11 @@ class TForm1 : public TForm {
                          int32_t* overlap, const int32_t* xs, const int32_t* ys);
     static constexpr int32_t kNoOverlap = -1;
 
+    // How many of the coming ticks only count and reseed: no phase acts in them,
+    // so nothing shows and nothing but the tick's own counters and the random
+    // generator's seed changes. Where a tick might act, it counts it out.
+    int64_t QuietTicksAhead() const;
+
     // One swimmer's part of the movement phase: count the tick, move when due.
     void MoveSwimmer(int32_t i);
     // The highest swimmer number the loops visit: LastSwimmer, kept within the slots.

@@ -1,5 +1,8 @@
 // The animation tick: the order of its phases, its counters and their periods.
 #include <climits>
+#include <optional>
+#include <string>
+#include <tuple>
 
 #include "Clock.h"
 #include "SceneFixture.h"
@@ -157,6 +160,59 @@ TEST_F(TickTest, OversizedCountsStayWithinTheSlots) {
     Tick(30);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Form1->MoveCount[i], 1) << "swimmer " << i;
+}
+
+// The ticks the scene counts quiet change nothing that shows or that another
+// handler reads, whatever the settings and wherever the counters stand: only
+// their counters and the seed. A tick it cannot vouch for it counts out.
+TEST_F(TickTest, TicksCountedQuietChangeNothingButTheirCounters) {
+    const struct {
+        const char* name;
+        std::optional<std::string> settings;
+        int ticks;
+        int32_t repaintCount = 0;  // where the repaint's counter starts
+    } scenes[] = {
+        {"defaults", std::nullopt, 400},
+        {"every period 0", "500\n0\n0\n0\n1\n1\n1\n2\n0\n0\n0\n", 60},
+        {"periods out of step", "50\n7\n13\n23\n1\n1\n1\n2\n3\n5\n11\n", 300},
+        {"re-scatter waiting for blinks", "50\n9\n4\n40\n1\n1\n1\n0\n6\n6\n6\n", 300},
+        {"blink off, re-scatter on", "50\n7\n13\n23\n-1\n1\n1\n1\n4\n6\n9\n", 400},
+        {"negative periods", "20\n-4\n-1\n-9\n1\n1\n1\n0\n-2\n5\n5\n", 60},
+        {"only the repaint", "50\n7\n13\n23\n-1\n-1\n-1\n0\n2147483647\n5\n5\n", 100, 9950},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        CreateScene(64, 48, scene.settings);
+        Form1->RepaintCount = scene.repaintCount;
+        const auto seen = [] {
+            return std::tuple(Form1->Color(), Form1->SeaLevel, Form1->GlowStep, Form1->GlowPattern,
+                              Form1->Mode, Form1->PosX[0], Form1->PosY[0], Form1->Frame[0],
+                              Form1->Fireflies[1].X, Form1->Fireflies[1].Y);
+        };
+        for (int t = 1; t <= scene.ticks;) {
+            const int64_t quiet = Form1->QuietTicksAhead();
+            ASSERT_GE(quiet, 0);
+            for (int64_t q = 0; q < quiet && t <= scene.ticks; ++q, ++t) {
+                const auto before = Snapshot();
+                const auto fields = seen();
+                Tick();
+                ASSERT_TRUE(Changed(before).empty()) << "tick " << t << ", counted quiet";
+                ASSERT_EQ(seen(), fields) << "tick " << t << ", counted quiet";
+            }
+            Tick();
+            ++t;
+        }
+    }
+}
+
+// With the defaults every tick but the blinks and the moves is counted quiet.
+TEST_F(TickTest, TheDefaultSceneCountsQuietEveryTickBetweenItsBlinksAndMoves) {
+    CreateScene(64, 48);
+    EXPECT_EQ(Form1->QuietTicksAhead(), 9) << "the first blink comes on tick 10";
+    Tick(10);
+    EXPECT_EQ(Form1->QuietTicksAhead(), 0) << "the first move comes on tick 11";
+    Tick();
+    EXPECT_EQ(Form1->QuietTicksAhead(), 8) << "the next blink comes on tick 20";
 }
 
 // Within one second every tick draws the same numbers: a swimmer moving on every

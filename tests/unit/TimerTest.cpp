@@ -5,13 +5,17 @@
 // the timer's own, and under Qt's (QT_NO_GLIB=1), where they are Qt's timer.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
+#include <vector>
 
+#include "Clock.h"
 #include "Timer.h"
 
 namespace {
@@ -100,6 +104,69 @@ TEST(TimerTest, ATimerDestroyedWhileItsTickWaitsForTheLoopEndsWithoutTicking) {
     timer.reset();  // hangs here if the waiting tick held on to its wait
     RunLoop(std::chrono::milliseconds(10 * kInterval));
     EXPECT_EQ(ticks, 0);
+}
+
+// Ticks that the handler counts quiet wake nothing: they wait for the tick after
+// them and run with it, so the timer asks again only once a burst; and each reads
+// the calendar clock as at the moment it fell due, not as when it ran.
+TEST(TimerTest, QuietTicksWaitForTheTickAfterThemAndReadTheClockOfTheirOwnTime) {
+    if (!QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"))
+        GTEST_SKIP() << "Qt's own timer raises every tick on time";
+    using std::chrono::steady_clock, std::chrono::system_clock;
+    constexpr auto kSlowInterval = 100ms;
+    constexpr int kQuietAfterEach = 9;
+    struct Tick {
+        steady_clock::time_point ran;
+        system_clock::time_point ranOnCalendar;
+        std::time_t clock;
+        bool asked = false;  // the timer asked after it: it was not run as quiet
+    };
+    std::vector<Tick> ticks;  // touched only in the timer's turns
+    TTimer timer{nullptr};
+    timer.OnTimer = [&](TObject*) {
+        ticks.push_back({steady_clock::now(), system_clock::now(), CurrentTime()});
+    };
+    timer.QuietTicksAhead = [&] {
+        ticks.back().asked = true;
+        return int64_t{kQuietAfterEach};
+    };
+    timer.SetInterval(static_cast<int32_t>(kSlowInterval.count()));
+    RunLoop(2500ms);
+    timer.SetEnabled(false);
+
+    ASSERT_GE(ticks.size(), 15u);
+    size_t asked = 0;
+    for (size_t n = 0; n < ticks.size(); ++n) {
+        if (ticks[n].asked) {
+            ++asked;
+            continue;
+        }
+        // The tick that ended its wait fell due (L - n) intervals after it, and ran
+        // no earlier than that: so this one fell due no later than that much before.
+        size_t after = n + 1;
+        while (after < ticks.size() && !ticks[after].asked)
+            ++after;
+        if (after == ticks.size()) break;
+        const auto latestDue = ticks[after].ranOnCalendar - (after - n) * kSlowInterval;
+        EXPECT_LE(ticks[n].clock, system_clock::to_time_t(latestDue))
+            << "tick " << n << " read the clock as when it ran, not when it fell due";
+    }
+    EXPECT_LE(asked, ticks.size() / 5) << "the timer woke for the quiet ticks";
+}
+
+// A handler of the GUI thread finds every quiet tick that fell due before it run
+// already, though none of them ended its wait.
+TEST(TimerTest, AHandlerOfTheGuiThreadFindsTheQuietTicksDueBeforeItDone) {
+    std::atomic<int> ticks = 0;
+    TTimer timer{nullptr};
+    timer.OnTimer = [&](TObject*) { ++ticks; };
+    timer.QuietTicksAhead = [] { return int64_t{1} << 40; };
+    constexpr int32_t kTenMilliseconds = 10;
+    timer.SetInterval(kTenMilliseconds);
+    int seenByHandler = -1;
+    QTimer::singleShot(300ms, [&] { seenByHandler = ticks; });
+    RunLoop(400ms);
+    EXPECT_GE(seenByHandler, 20) << "of about 30 ticks due";
 }
 
 }  // namespace

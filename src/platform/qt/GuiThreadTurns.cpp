@@ -10,6 +10,24 @@
 namespace GuiThreadTurns {
 namespace {
 
+// Work registered under a key, run in the order registered.
+class WorkList {
+  public:
+    void Add(const void* key, std::function<void()> work) {
+        works_.emplace_back(key, std::move(work));
+    }
+    void Remove(const void* key) {
+        std::erase_if(works_, [key](const auto& entry) { return entry.first == key; });
+    }
+    void Run() const {
+        for (const auto& [key, work] : works_)
+            work();
+    }
+
+  private:
+    std::vector<std::pair<const void*, std::function<void()>>> works_;
+};
+
 struct State {
     std::mutex lock;
     // Signalled when the GUI thread falls asleep and when a turn ends.
@@ -18,7 +36,8 @@ struct State {
     bool turnTaken = false;
     QThread* guiThread = nullptr;
     GPollFunc sleep = nullptr;  // the event loop's own poll
-    std::vector<std::pair<const void*, std::function<void()>>> atTurnEnd;
+    WorkList atTurnEnd;
+    WorkList atGuiWake;
 };
 
 // Never destroyed: a timer's thread may still wait on it while the process exits.
@@ -30,8 +49,8 @@ State& Shared() {
 thread_local bool inTurn = false;
 
 // The event loop's poll with the turn let go for its length: the GUI thread
-// takes the turn back, once any turn taken meanwhile has ended, before it runs
-// anything again.
+// takes the turn back, once any turn taken meanwhile has ended, and does the
+// work of its waking before it runs anything else.
 gint PollWithTurnLetGo(GPollFD* fds, guint count, gint timeout) {
     State& s = Shared();
     if (QThread::currentThread() != s.guiThread) return s.sleep(fds, count, timeout);
@@ -41,9 +60,12 @@ gint PollWithTurnLetGo(GPollFD* fds, guint count, gint timeout) {
     }
     s.turnFree.notify_all();
     const gint ready = s.sleep(fds, count, timeout);
-    std::unique_lock held(s.lock);
-    s.turnFree.wait(held, [&] { return !s.turnTaken; });
-    s.guiAsleep = false;
+    {
+        std::unique_lock held(s.lock);
+        s.turnFree.wait(held, [&] { return !s.turnTaken; });
+        s.guiAsleep = false;
+    }
+    s.atGuiWake.Run();
     return ready;
 }
 
@@ -74,8 +96,7 @@ bool TakeTurn(std::unique_lock<std::mutex>& held, const std::function<bool()>& g
 
 void EndTurn() {
     State& s = Shared();
-    for (const auto& [key, work] : s.atTurnEnd)
-        work();
+    s.atTurnEnd.Run();
     inTurn = false;
     {
         const std::lock_guard held(s.lock);
@@ -87,12 +108,16 @@ void EndTurn() {
 void WakeWaiters() { Shared().turnFree.notify_all(); }
 
 void AtTurnEnd(const void* key, std::function<void()> work) {
-    Shared().atTurnEnd.emplace_back(key, std::move(work));
+    Shared().atTurnEnd.Add(key, std::move(work));
 }
 
-void RemoveTurnEnd(const void* key) {
-    std::erase_if(Shared().atTurnEnd, [key](const auto& entry) { return entry.first == key; });
+void RemoveTurnEnd(const void* key) { Shared().atTurnEnd.Remove(key); }
+
+void AtGuiWake(const void* key, std::function<void()> work) {
+    Shared().atGuiWake.Add(key, std::move(work));
 }
+
+void RemoveGuiWake(const void* key) { Shared().atGuiWake.Remove(key); }
 
 bool InOtherThreadsTurn() { return inTurn; }
 

@@ -34,6 +34,11 @@ void WakeWaiters();
 void AtTurnEnd(const void* key, std::function<void()> work);
 void RemoveTurnEnd(const void* key);
 
+// Work the GUI thread does as it wakes from its event loop's sleep, the turn
+// taken back, before anything else runs. Registered and removed on the GUI thread.
+void AtGuiWake(const void* key, std::function<void()> work);
+void RemoveGuiWake(const void* key);
+
 // Whether the calling thread is one that takes turns: the GUI thread is then
 // asleep, and what only it may do must be left to it.
 bool InOtherThreadsTurn();
