@@ -8,7 +8,8 @@
 # display module with each scene, drawing on the root window as XScreenSaver's
 # programs line starts it (zenuva --root); with -c, another build of the saver
 # (an earlier commit's, say) with each scene, so that a change is measured beside
-# what it changes, in the same run. Each at
+# what it changes, in the same run; and bench/server_floor, whose X server column
+# is the least the server can cost for the default scene's timeline. Each at
 # every screen size, each measured several times by bench/cpu.sh. Prints a table
 # of the medians: the program, the X server, both together, and the program's
 # peak memory.
@@ -22,7 +23,7 @@
 # measures only the rows of those numbers, counted from 0 in the table's order
 # (-p "0 3 6": the saver, deco and the module, each with the default scene);
 # rows 8 and 9 are the reference saver's, with the default and the heavy scene,
-# and exist only with -c.
+# and exist only with -c; row 10 is server_floor.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,7 +55,7 @@ while [ $# -gt 0 ]; do
 done
 [[ $runs =~ ^[1-9][0-9]*$ ]] || { echo "bad number of runs: $runs" >&2; exit 2; }
 
-programs=(zenuva wake_floor idle_window fill_floor zenuva_module)
+programs=(zenuva wake_floor idle_window fill_floor zenuva_module server_floor)
 module="$build/src/xscreensaver/libexec/xscreensaver/zenuva"
 if ! $build_given; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -62,7 +63,7 @@ if ! $build_given; then
     cmake --build "$build" --target "${programs[@]}" >/dev/null
 fi
 for program in "$build/src/app/zenuva" "$build/bench/wake_floor" "$build/bench/idle_window" \
-    "$build/bench/fill_floor" "$module"; do
+    "$build/bench/fill_floor" "$module" "$build/bench/server_floor"; do
     [ -x "$program" ] || { echo "missing $program in $build" >&2; exit 1; }
 done
 [ -z "$reference" ] || [ -x "$reference" ] || { echo "missing $reference" >&2; exit 1; }
@@ -79,8 +80,11 @@ printf '%s\r\n' 500 0 0 0 1 1 1 2 0 0 0 >"$work/heavy/zenuva/ZENUVA.DEF"
 names=("Zenuva, default scene" "floor: wakes every 60 ms" "idle Qt window, 60 ms timer"
     "XScreenSaver deco -root" "Zenuva, heavy scene" "floor: fills the screen every 60 ms"
     "Zenuva module --root, default scene" "Zenuva module --root, heavy scene")
-[ -z "$reference" ] || names+=("Zenuva (reference build), default scene"
-    "Zenuva (reference build), heavy scene")
+if [ -n "$reference" ]; then
+    names[8]="Zenuva (reference build), default scene"
+    names[9]="Zenuva (reference build), heavy scene"
+fi
+names[10]="X server's floor for the default scene: server_floor"
 command_of() {
     case $1 in
         0) echo "env XDG_CONFIG_HOME=$work/config $build/src/app/zenuva /s" ;;
@@ -93,6 +97,7 @@ command_of() {
         7) echo "env XDG_CONFIG_HOME=$work/heavy $module --root" ;;
         8) echo "env XDG_CONFIG_HOME=$work/config $reference /s" ;;
         9) echo "env XDG_CONFIG_HOME=$work/heavy $reference /s" ;;
+        10) echo "$build/bench/server_floor" ;;
     esac
 }
 
