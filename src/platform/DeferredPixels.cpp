@@ -16,22 +16,40 @@ void DeferredPixels::Drop() {
 }
 
 bool DeferredPixels::DropHidden() {
-    const auto byPlace = [](const Pixel& a, const Pixel& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    };
     count_ = 0;
     for (std::vector<Pixel>& band : bands_) {
-        // Grouped by place, each group in the order set: its last is the newest.
-        std::stable_sort(band.begin(), band.end(), byPlace);
-        size_t kept = 0;
-        for (size_t i = 0; i < band.size(); ++i) {
-            const bool newest = i + 1 == band.size() || byPlace(band[i], band[i + 1]);
-            if (newest) band[kept++] = band[i];
-        }
-        band.resize(kept);
-        count_ += kept;
+        // From the newest back, each place's first is the one shown; the kept
+        // close up at the band's end, still in the order they were set.
+        places_.Empty(band.size());
+        size_t kept = band.size();
+        for (size_t i = band.size(); i-- > 0;)
+            if (places_.Insert(band[i].x, band[i].y)) band[--kept] = band[i];
+        band.erase(band.begin(), band.begin() + static_cast<ptrdiff_t>(kept));
+        count_ += band.size();
     }
     return count_ <= kCapacity / 2;
+}
+
+void DeferredPixels::PlaceSet::Empty(size_t most) {
+    size_t size = 16;
+    while (size < 2 * most)
+        size *= 2;
+    slots_.assign(size, kNoPlace);
+}
+
+bool DeferredPixels::PlaceSet::Insert(int32_t x, int32_t y) {
+    const uint64_t place = uint64_t{static_cast<uint32_t>(y)} << 32 | static_cast<uint32_t>(x);
+    // Fibonacci hashing spreads neighbouring places over the table.
+    constexpr uint64_t kGoldenRatio = 0x9E3779B97F4A7C15;
+    const size_t mask = slots_.size() - 1;
+    for (size_t slot = static_cast<size_t>((place * kGoldenRatio) >> 32) & mask;;
+         slot = (slot + 1) & mask) {
+        if (slots_[slot] == place) return false;
+        if (slots_[slot] == kNoPlace) {
+            slots_[slot] = place;
+            return true;
+        }
+    }
 }
 
 std::optional<uint32_t> DeferredPixels::At(int32_t x, int32_t y) const {

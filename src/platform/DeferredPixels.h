@@ -1,10 +1,10 @@
-// Single pixels set on a surface, kept (the newer of two at one place after the
-// older) and written to the surface's memory only when that memory is next read
-// or written over around them, or when too many places wait. The screen fills a set pixel itself and needs none
-// of them in memory, and a fill of the whole surface drops them all: fireflies that
-// blink over a sea changing colour on every tick then cost no memory writes, where
-// writing each dot at once touched three scattered rows (and pages) of a surface
-// that the X server's fill had just pushed out of every cache.
+// Single pixels set on a surface, kept in the order they were set and written to
+// the surface's memory only when that memory is next read or written over around
+// them, or when too many places wait. The screen fills a set pixel itself and
+// needs none of them in memory, and a fill of the whole surface drops them all:
+// fireflies that blink over a sea changing colour on every tick then cost no
+// memory writes, where writing each dot at once touched three scattered rows (and
+// pages) of a surface that the X server's fill had just pushed out of every cache.
 #pragma once
 
 #include <cstddef>
@@ -50,8 +50,8 @@ class DeferredPixels {
     // spurious, a false never is).
     bool MayBeIn(const TRect& rect) const;
 
-    // Hands write every kept pixel inside the rectangle, the older of two at one
-    // place first, and keeps only the others.
+    // Hands write every kept pixel inside the rectangle, in the order they were
+    // set, and keeps only the others.
     template <typename Write>
     void TakeIn(const TRect& rect, Write&& write) {
         if (count_ == 0) return;
@@ -77,6 +77,22 @@ class DeferredPixels {
     // The bands holding any row of the rectangle; none when it misses them all.
     BandSpan BandsOf(const TRect& rect) const;
 
+    // The places seen while dropping hidden pixels: an open-addressed table, kept
+    // between uses so that it is not allocated anew each time.
+    class PlaceSet {
+      public:
+        // Empty, with room for this many places.
+        void Empty(size_t most);
+        // Adds the place; false if it was there already.
+        bool Insert(int32_t x, int32_t y);
+
+      private:
+        // No place on a surface has both coordinates at -1.
+        static constexpr uint64_t kNoPlace = ~uint64_t{0};
+        std::vector<uint64_t> slots_;
+    };
+
     std::vector<std::vector<Pixel>> bands_;
     size_t count_ = 0;
+    PlaceSet places_;
 };
