@@ -112,11 +112,10 @@ TEST(TimerTest, ATimerDestroyedWhileItsTickWaitsForTheLoopEndsWithoutTicking) {
 TEST(TimerTest, QuietTicksWaitForTheTickAfterThemAndReadTheClockOfTheirOwnTime) {
     if (!QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"))
         GTEST_SKIP() << "Qt's own timer raises every tick on time";
-    using std::chrono::steady_clock, std::chrono::system_clock;
+    using std::chrono::system_clock;
     constexpr auto kSlowInterval = 100ms;
     constexpr int kQuietAfterEach = 9;
     struct Tick {
-        steady_clock::time_point ran;
         system_clock::time_point ranOnCalendar;
         std::time_t clock;
         bool asked = false;  // the timer asked after it: it was not run as quiet
@@ -124,7 +123,7 @@ TEST(TimerTest, QuietTicksWaitForTheTickAfterThemAndReadTheClockOfTheirOwnTime) 
     std::vector<Tick> ticks;  // touched only in the timer's turns
     TTimer timer{nullptr};
     timer.OnTimer = [&](TObject*) {
-        ticks.push_back({steady_clock::now(), system_clock::now(), CurrentTime()});
+        ticks.push_back({system_clock::now(), CurrentTime()});
     };
     timer.QuietTicksAhead = [&] {
         ticks.back().asked = true;
