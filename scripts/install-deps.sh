@@ -66,5 +66,39 @@ echo "Installing missing packages: ${missing[*]}"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Another apt or dpkg (a desktop installing its own updates at first boot, say)
+# holds their locks for minutes; apt-get then fails at once. Each step waits for
+# the locks, saying so, and gives up only when they stay taken this long
+# (15 minutes).
+lock_wait_seconds=900
+lock_retry_seconds=5
+# apt_get ARGS...: apt-get, run again while it fails only for a lock another
+# process holds.
+apt_get() {
+  local waited=0 said=0 status errors
+  errors="$(mktemp)"
+  while true; do
+    status=0
+    LC_ALL=C "${sudo_cmd[@]}" apt-get "$@" 2>"$errors" ||
+      status=$?
+    if [ "$status" -eq 0 ] || ! grep -qE 'Could not (get|open) lock|Unable to (acquire|lock)' "$errors"; then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    if [ "$waited" -ge "$lock_wait_seconds" ]; then
+      cat "$errors" >&2
+      echo "Another package manager has held apt's lock for ${lock_wait_seconds} s: giving up." >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    [ "$said" -eq 1 ] || echo "Waiting for another package manager (apt or dpkg) to let go of apt's lock..."
+    said=1
+    sleep "$lock_retry_seconds"
+    waited=$((waited + lock_retry_seconds))
+  done
+}
+
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
