@@ -164,4 +164,63 @@ TEST_F(DesktopTest, OfTwoStartsAtOnceExactlyOneRuns) {
     }
 }
 
+// Monitors in any order, of different sizes, with the primary anywhere among
+// them: the scene shows on the primary monitor and nowhere else, and every other
+// monitor has a black cover of its own.
+class MonitorLayoutTest : public SaverE2eTest {
+  protected:
+    static constexpr ScreenSize kScreen{2560, 720};
+    static void SetUpTestSuite() { StartServer(kScreen); }
+
+    // The server's monitors become exactly these.
+    void UseMonitors(const std::vector<MonitorRect>& monitors, size_t primary) {
+        for (const MonitorRect& m : ListMonitors(X()))
+            DeleteMonitor(X(), m.name);
+        SetMonitors(X(), monitors, primary);
+    }
+};
+
+TEST_F(MonitorLayoutTest, TheSceneIsOnThePrimaryAndEveryOtherMonitorIsBlack) {
+    struct Layout {
+        const char* name;
+        std::vector<MonitorRect> monitors;
+        size_t primary;
+    };
+    const Layout layouts[] = {
+        {"primary first", {{"A", 0, 0, 800, 600}, {"B", 800, 0, 1280, 720}}, 0},
+        {"primary second", {{"A", 0, 0, 1280, 720}, {"B", 1280, 0, 800, 600}}, 1},
+        {"primary in the middle of three",
+         {{"A", 0, 0, 640, 480}, {"B", 640, 0, 800, 600}, {"C", 1440, 0, 1024, 720}},
+         1},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        UseMonitors(layout.monitors, layout.primary);
+        const MonitorRect& primary = layout.monitors[layout.primary];
+        ChildProcess& saver = Launcher().Start({"/s"});
+        Image shot;
+        const std::string failure = FirstPictureFailure(
+            [&] {
+                return TakeScreenshot(X(), primary.x, primary.y, primary.width, primary.height);
+            },
+            {primary.width, primary.height}, shot);
+        EXPECT_TRUE(failure.empty())
+            << failure << " " << SaveArtifact(TakeScreenshot(X()), "screen");
+        for (const MonitorRect& m : layout.monitors) {
+            if (&m == &primary) continue;
+            const auto black = [&] {
+                for (uint32_t p : TakeScreenshot(X(), m.x, m.y, m.width, m.height).pixels)
+                    if (p != 0) return false;
+                return true;
+            };
+            EXPECT_TRUE(WaitUntil(black))
+                << "monitor " << m.name << " is not covered: " << Describe(ListWindows(X()))
+                << SaveArtifact(TakeScreenshot(X()), "screen");
+        }
+        TapKey(X(), XK_a);
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        ASSERT_TRUE(WaitUntil([&] { return ListViewableWindows(X()).empty(); }));
+    }
+}
+
 }  // namespace

@@ -65,6 +65,11 @@ class Covers final : public QObject {
         connect(app, &QGuiApplication::screenAdded, this, [this] { Rebuild(); });
         connect(app, &QGuiApplication::screenRemoved, this, [this] { Rebuild(); });
         connect(app, &QGuiApplication::primaryScreenChanged, this, [this] { Rebuild(); });
+        // The scene's window learns its monitor only once the display has placed
+        // it (on X11 after its first move to the primary, on Wayland where the
+        // compositor shows it): until then it names the monitor at the origin.
+        if (const QWindow* scene = WidgetOf(form_).windowHandle())
+            connect(scene, &QWindow::screenChanged, this, [this] { Rebuild(); });
         Rebuild();
     }
 

@@ -12,23 +12,24 @@ constexpr double kMillimetresPerPixel = 25.4 / 96;
 
 }  // namespace
 
-void SetMonitors(const XSession& x, const std::vector<MonitorRect>& monitors) {
+void SetMonitors(const XSession& x, const std::vector<MonitorRect>& monitors, size_t primary) {
     Display* d = x.Get();
     XRRScreenResources* resources = XRRGetScreenResourcesCurrent(d, x.Root());
     if (!resources || resources->noutput < 1) throw std::runtime_error("the server has no output");
     RROutput output = resources->outputs[0];
     for (size_t i = 0; i < monitors.size(); ++i) {
         const MonitorRect& m = monitors[i];
-        XRRMonitorInfo* info = XRRAllocateMonitor(d, i == 0 ? 1 : 0);
+        const bool isPrimary = i == primary;
+        XRRMonitorInfo* info = XRRAllocateMonitor(d, isPrimary ? 1 : 0);
         info->name = XInternAtom(d, m.name.c_str(), False);
-        info->primary = i == 0;
+        info->primary = isPrimary;
         info->x = m.x;
         info->y = m.y;
         info->width = m.width;
         info->height = m.height;
         info->mwidth = static_cast<int>(m.width * kMillimetresPerPixel);
         info->mheight = static_cast<int>(m.height * kMillimetresPerPixel);
-        if (i == 0) info->outputs[0] = output;
+        if (isPrimary) info->outputs[0] = output;
         XRRSetMonitor(d, x.Root(), info);
         XRRFreeMonitors(info);
     }
