@@ -27,3 +27,7 @@ int32_t TForm::ScaleToScreen(int32_t designLength) const {
     if (designPixelsPerInch_ <= 0) return designLength;
     return ScaleLength(designLength, ScreenPixelsPerInch(), designPixelsPerInch_);
 }
+
+void TForm::ReportKeyDown(uint16_t key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}

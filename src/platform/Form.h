@@ -34,6 +34,7 @@ class TForm : public TComponent {
     void SetBorderStyle(TBorderStyle style);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetFormStyle(TFormStyle style);
+    TFormStyle FormStyle() const { return formStyle_; }
     void SetColor(TColor colour);
     TColor Color() const { return color_; }
     void SetBorderIcons(TBorderIcons icons);
@@ -78,6 +79,9 @@ class TForm : public TComponent {
     std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)> OnMouseMove;
     // Reports a pointer movement to a point of the screen to OnMouseMove.
     void ReportMouseMoveAt(int32_t screenX, int32_t screenY);
+    // Reports a key pressed in a window that stands in for the form (a monitor's
+    // cover) to OnKeyDown, as if the form had had the keyboard.
+    void ReportKeyDown(uint16_t key, TShiftState shift);
     // Asked before the window closes on a request from outside (the window
     // manager's close button, or its minimize button where the form offers none);
     // clearing canClose keeps the form as it is.

@@ -18,6 +18,9 @@ namespace {
 // The saver window's title, and the dialog's.
 constexpr const char* kSaverTitle = "ゼヌーバスクリーンセーバ";
 constexpr const char* kDialogTitle = "設定です";
+// Longer than the saver waits before it takes a keyboard gone from all its
+// windows for one lost to another program.
+constexpr auto kFocusChangeSettles = 1s;
 
 const SwayWindow* FindWindow(const std::vector<SwayWindow>& windows, const std::string& title) {
     for (const SwayWindow& window : windows)
@@ -255,6 +258,93 @@ TEST_F(WaylandSaverTest, AltOpensTheDialogWhoseArrowsChangeTheSceneAndAltClosesI
     EXPECT_TRUE(Sway().SendKey("Escape"));
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
     EXPECT_EQ(Output(), "");
+}
+
+// With keys alone, whatever window of the program the compositor leaves the
+// keyboard on (sway keeps it on the full-screen saver while the dialog opens
+// over it): Alt opens the dialog, a key typed meanwhile goes into its focused
+// box, Alt closes it, and a key then ends the saver.
+TEST_F(WaylandSaverTest, KeysAloneWorkTheDialogAndEndTheSaver) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> typedIntoTheDialog;
+    };
+    const Case cases[] = {{"Alt, Alt, q", {}}, {"Alt, a digit, Alt, q", {"7"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess& saver = StartShownSaver();
+        ASSERT_TRUE(Sway().SendKey("Alt_L"));
+        std::optional<SwayWindow> dialog;
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::vector<SwayWindow> windows = Sway().Windows();
+            if (const SwayWindow* found = FindWindow(windows, kDialogTitle)) dialog = *found;
+            return dialog || !saver.IsRunning();
+        })) << Output();
+        ASSERT_TRUE(saver.IsRunning()) << Output();
+        const auto dialogPicture = [&] {
+            return Sway().Capture(SceneOutput().name)
+                .Crop(dialog->content.left, dialog->content.top,
+                      dialog->content.right - dialog->content.left,
+                      dialog->content.bottom - dialog->content.top);
+        };
+        // Its place counts once two looks a moment apart agree.
+        Image before;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const Image last = before;
+                before = dialogPicture();
+                return before == last;
+            },
+            kDefaultWait, 300ms));
+        for (const std::string& key : c.typedIntoTheDialog)
+            ASSERT_TRUE(Sway().SendKey(key));
+        if (!c.typedIntoTheDialog.empty()) {
+            EXPECT_TRUE(WaitUntil([&] { return !(dialogPicture() == before); }))
+                << "the key did not reach the dialog's box";
+        }
+        ASSERT_TRUE(Sway().SendKey("Alt_L"));
+        EXPECT_TRUE(WaitUntil([&] { return !FindWindow(Sway().Windows(), kDialogTitle); }))
+            << "Alt did not close the dialog";
+        EXPECT_TRUE(Sway().SendKey("q"));
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        EXPECT_EQ(Output(), "");
+        std::filesystem::remove(outputFile_);
+    }
+}
+
+// A click on the other output's cover gives it the keyboard; a key there ends
+// the saver as over the scene, and Alt there opens the dialog.
+TEST_F(WaylandSaverTest, AKeyAfterAClickOnTheOtherOutputActsAsOverTheScene) {
+    const SwayOutput& other = OtherOutput();
+    const int otherX = (other.area.left + other.area.right) / 2;
+    const int otherY = (other.area.top + other.area.bottom) / 2;
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {{"q", {"q"}}, {"Alt, Alt, q", {"Alt_L", "Alt_L", "q"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess& saver = StartShownSaver();
+        ASSERT_TRUE(WaitUntil([&] { return Sway().Windows().size() == 2; }));
+        ASSERT_TRUE(Sway().MovePointer(otherX, otherY));
+        ASSERT_TRUE(Sway().Click());
+        EXPECT_FALSE(WaitUntil([&] { return !saver.IsRunning(); }, kFocusChangeSettles))
+            << "the click ended the saver: " << Output();
+        bool dialogOpen = false;
+        for (const std::string& key : c.keys) {
+            ASSERT_TRUE(Sway().SendKey(key));
+            if (key != "Alt_L") continue;
+            // Alt opens the dialog, or closes it.
+            dialogOpen = !dialogOpen;
+            EXPECT_TRUE(WaitUntil([&] {
+                return (FindWindow(Sway().Windows(), kDialogTitle) != nullptr) == dialogOpen;
+            })) << "Alt did not " << (dialogOpen ? "open" : "close") << " the dialog";
+        }
+        EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        EXPECT_EQ(Output(), "");
+        std::filesystem::remove(outputFile_);
+    }
 }
 
 // An output plugged in while the saver runs is covered in black; the saver runs

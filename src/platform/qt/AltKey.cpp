@@ -3,9 +3,11 @@
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 
+#include <QKeyEvent>
 #include <cstdlib>
 #include <memory>
 
+#include "VirtualKeys.h"
 #include "X11Connection.h"
 
 namespace {
@@ -31,4 +33,8 @@ bool IsAltKey(uint32_t keycode) {
     // AltGr is the right Alt key: on Windows it arrives as Alt (with Ctrl), and a
     // user who presses either Alt key means the same thing.
     return keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_ISO_Level3_Shift;
+}
+
+uint16_t VirtualKeyOf(const QKeyEvent& press) {
+    return IsAltKey(press.nativeScanCode()) ? VK_MENU : VirtualKeyFromQtKey(press.key());
 }

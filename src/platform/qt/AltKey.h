@@ -5,7 +5,13 @@
 
 #include <cstdint>
 
+class QKeyEvent;
+
 // keycode is the X keycode of a press (0 when the press did not come from the X
 // server). True for a key whose unmodified symbol is Alt_L, Alt_R or AltGr
 // (ISO_Level3_Shift, the right Alt key of many layouts).
 bool IsAltKey(uint32_t keycode);
+
+// The virtual-key code of a press: Alt known by its key, every other key by the
+// toolkit's key.
+uint16_t VirtualKeyOf(const QKeyEvent& press);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include <optional>
 
 #include "AltKey.h"
@@ -23,7 +24,6 @@
 #include "NativeWindowClass.h"
 #include "PointerMoves.h"
 #include "ShiftState.h"
-#include "VirtualKeys.h"
 
 namespace {
 
@@ -81,19 +81,20 @@ class FormWindow final : public NativeWidget<QWidget> {
             Qt::QueuedConnection);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (!key || !watched->isWidgetType()) return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->window() != this) return false;
+        if (widget->window() != this) return TakeStrayKey(*event);
+        if (event->type() != QEvent::KeyPress) return false;
         // Qt offers a key to the focused widget first, then to its parents: act on
         // the first offer only, so that each press is seen once.
         QWidget* firstReceiver = focusWidget() ? focusWidget() : this;
         if (widget != firstReceiver) return false;
         if (widget != this && !form_.KeyPreview()) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (IsFocusNavigation(*key) || !form_.OnKeyDown) return false;
-        // Alt is known by its key: the symbol that the held modifiers pick may be another.
-        uint16_t code = IsAltKey(key->nativeScanCode()) ? VK_MENU : VirtualKeyFromQtKey(key->key());
-        form_.OnKeyDown(&form_, code, ShiftFrom(key->modifiers()));
+        auto* press = static_cast<QKeyEvent*>(event);
+        if (IsFocusNavigation(*press) || !form_.OnKeyDown) return false;
+        uint16_t code = VirtualKeyOf(*press);
+        form_.OnKeyDown(&form_, code, ShiftFrom(press->modifiers()));
         return false;
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -136,6 +137,21 @@ class FormWindow final : public NativeWidget<QWidget> {
     }
 
   private:
+    // A shown stay-on-top form (the dialog) owns the keyboard. A Wayland
+    // compositor may leave the keys with the window it had given them to (sway
+    // keeps them on a full-screen window while a new window opens over it), so a
+    // key reaching another window of the program goes to the form's focused
+    // control, as if the form had the keyboard. True when the key was taken.
+    bool TakeStrayKey(const QEvent& event) {
+        if (form_.FormStyle() != fsStayOnTop || !isVisible()) return false;
+        // A form that never had the keyboard has no focused control yet: the
+        // first of its focus chain is, as activating it would make it.
+        if (!focusWidget()) focusNextPrevChild(true);
+        const std::unique_ptr<QEvent> copy(event.clone());
+        QCoreApplication::sendEvent(focusWidget() ? focusWidget() : this, copy.get());
+        return true;
+    }
+
     static QColor ToQColor(TColor colour) {
         return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
     }

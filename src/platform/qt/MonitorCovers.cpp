@@ -3,6 +3,7 @@
 #include "MonitorCovers.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
@@ -10,10 +11,12 @@
 #include <memory>
 #include <vector>
 
+#include "AltKey.h"
 #include "DisplayPlatform.h"
 #include "Form.h"
 #include "NativeWindow.h"
 #include "PointerMoves.h"
+#include "ShiftState.h"
 
 namespace {
 
@@ -39,6 +42,11 @@ class CoverWindow final : public QWidget {
     }
 
   protected:
+    // A cover asks not to take the focus, yet a Wayland compositor gives it the
+    // keyboard after a click on it: its keys are the form's.
+    void keyPressEvent(QKeyEvent* event) override {
+        form_.ReportKeyDown(VirtualKeyOf(*event), ShiftFrom(event->modifiers()));
+    }
     void enterEvent(QEnterEvent* event) override { moves_.Seen(Global(event->position())); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint global = Global(event->position());

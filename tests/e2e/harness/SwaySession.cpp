@@ -23,6 +23,8 @@ constexpr auto kStopGrace = std::chrono::seconds(5);
 // Before its first key, wtype's new virtual keyboard needs a moment with the
 // compositor, or the key can be lost.
 constexpr const char* kKeyboardSettleMs = "500";
+// Longer than any session lasts: a day.
+constexpr const char* kKeyboardLifetimeMs = "86400000";
 // The room around a nested session's output windows in the outer session, where
 // the outer pointer waits so that it moves nothing in the nested one.
 constexpr int kHostMargin = 100;
@@ -133,6 +135,7 @@ SwaySession::~SwaySession() {
     for (auto& program : programs_)
         if (program->IsRunning()) program->Stop(SIGKILL, kStopGrace);
     if (pointerDevice_ && pointerDevice_->IsRunning()) pointerDevice_->Stop(SIGKILL, kStopGrace);
+    if (keyboardDevice_ && keyboardDevice_->IsRunning()) keyboardDevice_->Stop(SIGKILL, kStopGrace);
     if (compositor_->IsRunning()) compositor_->Stop(SIGTERM, kStopGrace);
 }
 
@@ -208,6 +211,19 @@ void SwaySession::WaitUntilReady(const SwayOptions& options) {
     pointerDevice_ = std::make_unique<ChildProcess>(pointer);
     if (!WaitUntil([&] { return ReadFile(pointerLog).find("ready") != std::string::npos; }))
         throw std::runtime_error("no pointer device in sway: " + ReadFile(pointerLog));
+
+    // A keyboard that stays, as a user's does: wtype's own for each key comes and
+    // goes, and the seat would otherwise lose its keyboard, and every window the
+    // keyboard focus, with each. This one only waits.
+    ChildOptions keyboard;
+    keyboard.arguments = UserHome::AsUser({"/usr/bin/wtype", "-s", kKeyboardLifetimeMs});
+    keyboard.environment = Environment();
+    keyboardDevice_ = std::make_unique<ChildProcess>(keyboard);
+    const auto keyboardAttached = [&] {
+        const CommandResult inputs = Run({"/usr/bin/swaymsg", "--raw", "--type", "get_inputs"});
+        return inputs.output.find("\"keyboard\"") != std::string::npos;
+    };
+    if (!WaitUntil(keyboardAttached)) throw std::runtime_error("no keyboard device in sway");
 }
 
 const std::vector<SwayOutput>& SwaySession::RereadOutputs() {

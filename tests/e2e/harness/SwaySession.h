@@ -126,6 +126,7 @@ class SwaySession {
     std::vector<SwayOutput> outputs_;
     std::unique_ptr<ChildProcess> compositor_;
     std::unique_ptr<ChildProcess> pointerDevice_;
+    std::unique_ptr<ChildProcess> keyboardDevice_;
     std::vector<std::unique_ptr<ChildProcess>> programs_;
     int commandsRun_ = 0;
 };
