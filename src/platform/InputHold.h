@@ -7,7 +7,9 @@ class TForm;
 
 // The form to hold the input for; it holds it whenever it is shown and no other
 // form is. A grab another client holds is retried for a while, then given up:
-// the form then works as well as focus alone allows.
+// the form then works as well as focus alone allows. Where no program may hold
+// the input (Wayland), a form the desktop leaves without the keyboard ends, or
+// hears of the loss as a key press.
 void HoldInputFor(TForm& form);
 // A form going away: if it is the held one, nothing is held for it any more.
 void ForgetInputHoldFor(const TForm& form);

@@ -13,7 +13,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "DisplayPlatform.h"
 #include "Form.h"
+#include "KeyboardWatch.h"
 #include "NativeWindow.h"
 #include "X11Connection.h"
 #include "XcbReply.h"
@@ -138,7 +140,9 @@ class GrabWatch final : public QAbstractNativeEventFilter {
 
 void HoldInputFor(TForm& form) {
     // Only X lets a client grab; a Wayland compositor gives the keyboard to the
-    // focused full-screen window and refuses grabs with a warning each time.
+    // focused full-screen window, refuses grabs with a warning each time, and
+    // may keep the keyboard for itself.
+    if (OnWayland()) WatchKeyboardFocus(form);
     if (!X11Connection()) return;
     heldForm = &form;
     if (!retryTimer) {
