@@ -282,7 +282,8 @@ TEST_F(WaylandSaverTest, KeysAloneWorkTheDialogAndEndTheSaver) {
         })) << Output();
         ASSERT_TRUE(saver.IsRunning()) << Output();
         const auto dialogPicture = [&] {
-            return Sway().Capture(SceneOutput().name)
+            return Sway()
+                .Capture(SceneOutput().name)
                 .Crop(dialog->content.left, dialog->content.top,
                       dialog->content.right - dialog->content.left,
                       dialog->content.bottom - dialog->content.top);
@@ -339,7 +340,8 @@ TEST_F(WaylandSaverTest, AKeyAfterAClickOnTheOtherOutputActsAsOverTheScene) {
             dialogOpen = !dialogOpen;
             EXPECT_TRUE(WaitUntil([&] {
                 return (FindWindow(Sway().Windows(), kDialogTitle) != nullptr) == dialogOpen;
-            })) << "Alt did not " << (dialogOpen ? "open" : "close") << " the dialog";
+            })) << "Alt did not "
+                << (dialogOpen ? "open" : "close") << " the dialog";
         }
         EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
         EXPECT_EQ(Output(), "");
