@@ -93,7 +93,7 @@ apt_get() {
       rm -f "$errors"
       return "$status"
     fi
-    [ "$said" -eq 1 ] || echo "Waiting for another package manager (apt or dpkg) to let go of apt's lock..."
+    [ "$said" -eq 1 ] || echo "Waiting for another package manager (apt or dpkg) to let go of apt's lock..." >&2
     said=1
     sleep "$lock_retry_seconds"
     waited=$((waited + lock_retry_seconds))
