@@ -23,6 +23,7 @@
 #include "NativeWindow.h"
 #include "NativeWindowClass.h"
 #include "PointerMoves.h"
+#include "PointerRepick.h"
 #include "ShiftState.h"
 
 namespace {
@@ -327,6 +328,7 @@ void TForm::ApplyWindowState() {
                 // both with and without a window manager.
                 w.setWindowFlag(Qt::FramelessWindowHint, true);
                 w.setGeometry(QGuiApplication::primaryScreen()->geometry());
+                RepickPointerAfterFirstFrame(w);
                 w.showFullScreen();
             } else {
                 w.showMaximized();

@@ -16,6 +16,7 @@
 #include "Form.h"
 #include "NativeWindow.h"
 #include "PointerMoves.h"
+#include "PointerRepick.h"
 #include "ShiftState.h"
 
 namespace {
@@ -36,6 +37,7 @@ class CoverWindow final : public QWidget {
         if (!OnWayland()) setGeometry(screen->geometry());
         winId();
         windowHandle()->setScreen(screen);
+        RepickPointerAfterFirstFrame(*this);
         // Full screen, and without taking the focus from the scene.
         setWindowState(Qt::WindowFullScreen);
         setVisible(true);
