@@ -42,6 +42,8 @@ test_packages=(
   # The idle launcher's tests and benchmark: GNOME's compositor on a session bus of
   # its own, a window for sway's idle inhibitor, and xss-lock to compare with.
   dbus mutter foot xss-lock
+  # The saver's own tests in GNOME: the shell, driven over the session bus with gdbus.
+  gnome-shell libglib2.0-bin
   # The saver's tests in KDE Plasma: KWin, and plasmashell with its Qt 5 Wayland platform.
   kwin-wayland plasma-desktop qtwayland5 kactivitymanagerd
   # The Windows build: cross compilers, and Wine to run the 64-bit zenuva.scr. The
