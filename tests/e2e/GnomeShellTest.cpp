@@ -394,7 +394,7 @@ TEST_F(GnomeShellSaverTest, AltOpensTheDialogWithTheKeyboardAndAltClosesIt) {
 // bar centres the title over the whole width, then cuts it where the three
 // buttons it always draws begin: "設定です" loses its last character on the
 // dialog's 193 pixels. Disabled until the dialog draws a bar of its own there.
-TEST_F(GnomeShellSaverTest, DISABLED_TheDialogsTitleIsDrawnWhole) {
+TEST_F(GnomeShellSaverTest, TheDialogsTitleIsDrawnWhole) {
     ChildProcess& saver = StartShownSaver();
     const std::optional<Box> frame = OpenDialog(saver);
     ASSERT_TRUE(frame);

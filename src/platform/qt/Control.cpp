@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CaptionBar.h"
 #include "NativeWindow.h"
 
 namespace {
@@ -50,7 +51,11 @@ TControl::~TControl() {
 }
 
 void TControl::PlaceWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
-    window_->Widget().setGeometry(x, y, width, height);
+    // A form's own caption bar takes the top of its window: its controls go below.
+    QWidget& widget = window_->Widget();
+    const QWidget* container = widget.parentWidget();
+    const int captionHeight = container && container->isWindow() ? CaptionBarHeight(*container) : 0;
+    widget.setGeometry(x, y + captionHeight, width, height);
 }
 
 void TControl::SetTabOrder(int32_t order) {

@@ -16,6 +16,7 @@
 
 #include "AltKey.h"
 #include "Application.h"
+#include "CaptionBar.h"
 #include "CaptionButtons.h"
 #include "FontSubstitutes.h"
 #include "GuiThreadTurns.h"
@@ -247,6 +248,12 @@ void TForm::ApplyWindowFlags() {
     flags.setFlag(Qt::WindowCloseButtonHint, (borderIcons_ & biSystemMenu) != 0);
     flags.setFlag(Qt::WindowMinimizeButtonHint, (borderIcons_ & biMinimize) != 0);
     flags.setFlag(Qt::WindowMaximizeButtonHint, (borderIcons_ & biMaximize) != 0);
+    // Where the form draws its caption bar itself, the window has no other frame.
+    const bool ownCaption = borderStyle_ != bsNone && FormsDrawTheirOwnCaption();
+    if (ownCaption) {
+        flags.setFlag(Qt::FramelessWindowHint, true);
+        AddCaptionBar(w);
+    }
     if (flags == w.windowFlags()) return;
     w.setWindowFlags(flags);
     // New flags may give the form a new native window, which must carry the class too.
@@ -256,7 +263,7 @@ void TForm::ApplyWindowFlags() {
 void TForm::SetPosition(int32_t left, int32_t top) { d->window.move(left, top); }
 
 void TForm::SetClientSize(int32_t width, int32_t height) {
-    d->window.resize(ScaleToScreen(width), ScaleToScreen(height));
+    d->window.resize(ScaleToScreen(width), ScaleToScreen(height) + CaptionBarHeight(d->window));
 }
 
 void TForm::SetFont(const std::string& name, int32_t pixelHeight) {

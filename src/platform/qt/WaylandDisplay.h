@@ -12,3 +12,7 @@ std::string WaylandSocketPath();
 // True when a compositor accepts a connection on the socket and answers a round
 // trip on it within a second.
 bool WaylandCompositorAnswers();
+
+// True when the compositor lists a global of this interface
+// ("zxdg_decoration_manager_v1", say).
+bool WaylandCompositorOffers(const std::string& interfaceName);
