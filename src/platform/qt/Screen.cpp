@@ -1,5 +1,5 @@
-// The screen's size on Qt: the primary screen in device pixels, unless a test
-// or the display module set a size of its own.
+// The screen's size on Qt: the primary screen in the pixels of the scene, unless
+// a test or the display module set a size of its own.
 #include "Screen.h"
 
 #include <QGuiApplication>
@@ -8,16 +8,19 @@
 namespace {
 TScreen theScreen;
 
-QSize DeviceSize() {
+// With Qt's own scaling off, a screen's geometry is in device pixels on X11. On
+// Wayland it is the output's logical size, and the windows on it are drawn at the
+// output's scale: each scene pixel becomes a square of that many device pixels.
+QSize SceneSize() {
     const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().size() * s->devicePixelRatio() : QSize();
+    return s ? s->geometry().size() : QSize();
 }
 }  // namespace
 
 TScreen* Screen = &theScreen;
 
-int32_t TScreen::Width() const { return width_ ? width_ : DeviceSize().width(); }
-int32_t TScreen::Height() const { return height_ ? height_ : DeviceSize().height(); }
+int32_t TScreen::Width() const { return width_ ? width_ : SceneSize().width(); }
+int32_t TScreen::Height() const { return height_ ? height_ : SceneSize().height(); }
 
 void TScreen::SetSize(int32_t width, int32_t height) {
     width_ = width;

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -31,6 +32,15 @@ constexpr int kHostMargin = 100;
 
 // How the outputs are named: by the headless backend, or by the Wayland backend
 // of a nested session.
+double ScaleOf(const SwayOptions& options, size_t index) {
+    return index < options.scales.size() ? options.scales[index] : 1.0;
+}
+
+// The output's width in the layout's logical pixels.
+int LogicalWidth(const SwayOptions& options, size_t index) {
+    return static_cast<int>(std::lround(options.outputs[index].width / ScaleOf(options, index)));
+}
+
 std::string OutputName(const SwayOptions& options, size_t index) {
     return (options.nested ? "WL-" : "HEADLESS-") + std::to_string(index + 1);
 }
@@ -147,8 +157,8 @@ void SwaySession::WriteConfig(const SwayOptions& options) const {
     for (size_t i = 0; i < options.outputs.size(); ++i) {
         const ScreenSize& size = options.outputs[i];
         config << "output " << OutputName(options, i) << " position " << left << " 0 resolution "
-               << size.width << "x" << size.height << "\n";
-        left += size.width;
+               << size.width << "x" << size.height << " scale " << ScaleOf(options, i) << "\n";
+        left += LogicalWidth(options, i);
     }
     config << "xwayland " << (options.xwayland ? "enable" : "disable") << "\n";
     // A nested session's outputs keep the size they ask for.
@@ -175,7 +185,7 @@ void SwaySession::WaitUntilReady(const SwayOptions& options) {
             RereadOutputs();
             if (outputs_.size() != options.outputs.size()) return false;
             for (size_t i = 0; i < outputs_.size(); ++i)
-                if (outputs_[i].area.right - outputs_[i].area.left != options.outputs[i].width)
+                if (outputs_[i].area.right - outputs_[i].area.left != LogicalWidth(options, i))
                     return false;
             return true;
         },
@@ -310,8 +320,11 @@ std::vector<SwayWindow> SwaySession::Windows() {
     return windows;
 }
 
-Image SwaySession::Capture(const std::string& outputName) {
-    const CommandResult result = Run({"/usr/bin/grim", "-t", "ppm", "-o", outputName, "-"});
+Image SwaySession::Capture(const std::string& outputName, bool withPointer) {
+    std::vector<std::string> command = {"/usr/bin/grim", "-t", "ppm", "-o", outputName};
+    if (withPointer) command.push_back("-c");
+    command.push_back("-");
+    const CommandResult result = Run(command);
     Image image = ParsePpm(result.output);
     if (result.status != ExitStatus::Code(0) || image.width == 0)
         throw std::runtime_error("grim could not read " + outputName + ": " +

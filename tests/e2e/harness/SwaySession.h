@@ -26,8 +26,12 @@
 #include "UserHome.h"
 
 struct SwayOptions {
-    // The outputs' sizes, placed left to right from (0, 0), tops aligned.
+    // The outputs' sizes in device pixels, placed left to right from (0, 0), tops
+    // aligned.
     std::vector<ScreenSize> outputs = {{1920, 1080}, {1024, 768}};
+    // Each output's scale, as a desktop's 100 %, 150 % or 200 % sets it; 1 for an
+    // output not given one. The layout is in logical pixels, the size divided by it.
+    std::vector<double> scales;
     // The background of every output, 0xRRGGBB.
     uint32_t background = 0x3080c0;
     // Runs XWayland beside it, so that X11 programs work too (DISPLAY set).
@@ -91,9 +95,10 @@ class SwaySession {
 
     // The windows the compositor has mapped, on every output.
     std::vector<SwayWindow> Windows();
-    // The output's pixels as the compositor shows them, without the pointer.
-    // Throws std::runtime_error when grim fails.
-    Image Capture(const std::string& outputName);
+    // The output's pixels as the compositor shows them; with the pointer's image
+    // where the compositor draws one when asked (grim -c). Throws
+    // std::runtime_error when grim fails.
+    Image Capture(const std::string& outputName, bool withPointer = false);
     // Types one key by its XKB name ("q", "Alt_L", "Escape"). The virtual
     // keyboard wtype attaches is given half a second first: a key sent at once
     // can be lost. True when wtype succeeded.

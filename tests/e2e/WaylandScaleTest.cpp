@@ -1,0 +1,165 @@
+// The saver on scaled Wayland outputs, as laptops run their desktops at 150 or
+// 200 % and sit beside a monitor at 100 %: headless sway with outputs at scale 2,
+// 1.5, and 1 beside 2 in either order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SaverE2eTest.h"
+#include "SwaySession.h"
+#include "ZenuvaLauncher.h"
+
+namespace {
+
+constexpr uint32_t kBackground = 0x3080c0;
+constexpr ScreenSize kFullHd{1920, 1080};
+
+struct ScaledDesktop {
+    const char* name;
+    std::vector<ScreenSize> outputs;
+    std::vector<double> scales;
+};
+void PrintTo(const ScaledDesktop& desktop, std::ostream* out) { *out << desktop.name; }
+
+// The picture the scene's pixel becomes on an output at this scale: the
+// compositor is told the buffer's scale, the output's own rounded up.
+int BufferScale(double scale) { return static_cast<int>(std::ceil(scale)); }
+
+int CountColour(const Image& image, uint32_t rgb) {
+    int count = 0;
+    for (uint32_t pixel : image.pixels)
+        count += pixel == rgb;
+    return count;
+}
+
+// The smallest box holding every pixel that is not black; empty on a black image.
+Box InkedBox(const Image& image) {
+    Box box{image.width, image.height, 0, 0};
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.Pixel(x, y) != 0) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
+}
+
+// Each scene pixel as a square of `scale` device pixels.
+Image Enlarged(const Image& picture, int scale) {
+    Image large;
+    large.width = picture.width * scale;
+    large.height = picture.height * scale;
+    large.pixels.resize(static_cast<size_t>(large.width) * large.height);
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x)
+            large.SetPixel(x, y, picture.Pixel(x / scale, y / scale));
+    return large;
+}
+
+class WaylandScaleTest : public ::testing::TestWithParam<ScaledDesktop> {
+  protected:
+    void SetUp() override {
+        SwayOptions options;
+        options.outputs = GetParam().outputs;
+        options.scales = GetParam().scales;
+        options.background = kBackground;
+        sway_ = std::make_unique<SwaySession>(options);
+        outputFile_ = sway_->Home().Path().parent_path() / "zenuva.log";
+        // A scene that holds still: the swimmer stays where it starts.
+        const std::filesystem::path settings = sway_->Home().Path() / "config" / "zenuva";
+        std::filesystem::create_directories(settings);
+        std::ofstream(settings / "ZENUVA.DEF", std::ios::binary)
+            << SettingsText(StillSceneSettings());
+        UserHome::HandToUser(settings);
+    }
+
+    std::string Output() const {
+        std::ifstream in(outputFile_);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<SwaySession> sway_;
+    std::filesystem::path outputFile_;
+};
+
+// Every output covered, whatever its scale: no pixel of the background shows.
+// The scene fills the first output, its swimmer at a fifth of the output's width
+// and height and each of its pixels an s x s square; a key ends the saver.
+TEST_P(WaylandScaleTest, EveryOutputIsCoveredAndTheSceneFillsItsOutputAtItsScale) {
+    const ScaledDesktop& desktop = GetParam();
+    const SwayOutput scene = sway_->Outputs()[0];
+    // The pointer waits on the last output and comes to the scene once the
+    // windows are there: the headless outputs show a new window only once
+    // something else changes on them.
+    const SwayOutput& last = sway_->Outputs().back();
+    ASSERT_TRUE(sway_->MovePointer(last.area.right - 10, last.area.bottom - 10));
+    ChildProcess& saver = sway_->Start({ZenuvaBinary(), "/s"}, {}, outputFile_.string());
+    ASSERT_TRUE(WaitUntil([&] {
+        return !saver.IsRunning() || sway_->Windows().size() == desktop.outputs.size();
+    })) << Output();
+    ASSERT_TRUE(saver.IsRunning()) << Output();
+    ASSERT_TRUE(sway_->MovePointer(scene.area.left + 5, scene.area.top + 5));
+
+    for (const SwayOutput& output : sway_->Outputs()) {
+        Image shot;
+        EXPECT_TRUE(WaitUntil([&] {
+            shot = sway_->Capture(output.name);
+            return CountColour(shot, kBackground) == 0;
+        })) << output.name
+            << ": " << CountColour(shot, kBackground) << " pixels of the background show";
+    }
+
+    const double scale = desktop.scales.empty() ? 1.0 : desktop.scales[0];
+    const ScreenSize device = desktop.outputs[0];
+    const Image raised = LoadSprite("raised");
+    const int left = device.width / 5, top = device.height / 5;
+    Image shot;
+    Box swimmer;
+    const Box within{left, top, left + static_cast<int>(std::lround(raised.width * scale)) + 1,
+                     top + static_cast<int>(std::lround(raised.height * scale)) + 1};
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = sway_->Capture(scene.name);
+        swimmer = InkedBox(shot);
+        return swimmer.left >= within.left - 1 && swimmer.top >= within.top - 1 &&
+               swimmer.right <= within.right && swimmer.bottom <= within.bottom &&
+               swimmer.right > swimmer.left;
+    })) << "the swimmer is at ("
+        << swimmer.left << "," << swimmer.top << ")-(" << swimmer.right << "," << swimmer.bottom
+        << "), not within (" << within.left << "," << within.top << ")-(" << within.right << ","
+        << within.bottom << ")";
+    // At a whole scale the compositor shows the buffer as it is: the picture
+    // enlarged, each pixel a square, nothing smoothed.
+    if (scale == BufferScale(scale)) {
+        const Image expected = Enlarged(raised, BufferScale(scale));
+        EXPECT_EQ(shot.Crop(left, top, expected.width, expected.height), expected)
+            << "the swimmer is not the picture enlarged " << scale << " times";
+    }
+
+    EXPECT_TRUE(sway_->SendKey("q"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    EXPECT_EQ(Output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, WaylandScaleTest,
+    ::testing::Values(ScaledDesktop{"one output at scale 2", {kFullHd}, {2}},
+                      ScaledDesktop{"one output at scale 1.5", {kFullHd}, {1.5}},
+                      ScaledDesktop{"scale 1 beside scale 2", {kFullHd, kFullHd}, {1, 2}},
+                      ScaledDesktop{"scale 2 beside scale 1", {kFullHd, kFullHd}, {2, 1}}),
+    [](const ::testing::TestParamInfo<ScaledDesktop>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
+
+}  // namespace
