@@ -18,6 +18,8 @@ namespace {
 
 constexpr uint32_t kBackground = 0x3080c0;
 constexpr ScreenSize kFullHd{1920, 1080};
+// How long a saver that must keep running is watched after a movement.
+constexpr auto kRunsOnWait = std::chrono::milliseconds(500);
 
 struct ScaledDesktop {
     const char* name;
@@ -147,6 +149,33 @@ TEST_P(WaylandScaleTest, EveryOutputIsCoveredAndTheSceneFillsItsOutputAtItsScale
     EXPECT_TRUE(sway_->SendKey("q"));
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
     EXPECT_EQ(Output(), "");
+}
+
+// At scale 2 each scene pixel is two device pixels wide: a movement of one
+// device pixel that stays in the recorded pixel's column (its row changing)
+// keeps the saver running; one that leaves both the column and the row ends it.
+TEST(WaylandScaledPointerTest, TheExitRuleCountsScenePixels) {
+    SwayOptions options;
+    options.outputs = {kFullHd};
+    options.scales = {2};
+    SwaySession sway(options);
+    const std::filesystem::path log = sway.Home().Path().parent_path() / "zenuva.log";
+    ASSERT_TRUE(sway.MovePointer(300, 300));
+    ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, log.string());
+    ASSERT_TRUE(WaitUntil([&] { return !saver.IsRunning() || !sway.Windows().empty(); }));
+    // The pointer's arrival where the window is lets the headless output show it.
+    ASSERT_TRUE(sway.MovePointer(301, 301));
+    const auto stillRunning = [&] {
+        return !WaitUntil([&] { return !saver.IsRunning(); }, kRunsOnWait);
+    };
+    // The first movement records the pixel (400, 200).
+    ASSERT_TRUE(sway.MovePointer(400, 200));
+    ASSERT_TRUE(stillRunning());
+    // One device pixel right of (400, 200) is still column 400; the row changes.
+    ASSERT_TRUE(sway.MovePointer(400.5, 250.5));
+    EXPECT_TRUE(stillRunning()) << "a movement within the recorded column ended it";
+    ASSERT_TRUE(sway.MovePointer(401.5, 251.5));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -24,6 +24,7 @@
 #include "NativeWindow.h"
 #include "NativeWindowClass.h"
 #include "PointerMoves.h"
+#include "PointerPixel.h"
 #include "PointerRepick.h"
 #include "ShiftState.h"
 
@@ -44,6 +45,7 @@ class FormWindow final : public NativeWidget<QWidget> {
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
         qApp->installEventFilter(this);
+        NotePointerPositions();
     }
 
     // Where the pointer is when the form appears counts as seen: while the form
@@ -108,9 +110,9 @@ class FormWindow final : public NativeWidget<QWidget> {
         form_.OnMouseDown(&form_, button, ShiftFrom(event->modifiers()), p.x(), p.y());
     }
 
-    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(PointerPixelOf(*event)); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint global = event->globalPosition().toPoint();
+        const QPoint global = PointerPixelOf(*event);
         if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
     // Some window managers draw every caption button and act on it, whatever the

@@ -21,6 +21,7 @@
 #include "GuiThreadTurns.h"
 #include "NativeWindow.h"
 #include "PointerMoves.h"
+#include "PointerPixel.h"
 #include "SharedSurface.h"
 #include "ShiftState.h"
 #include "X11Connection.h"
@@ -173,10 +174,11 @@ class ImageWidget final : public QWidget {
             painter.drawImage(r.topLeft(), surface, r);
         }
     }
-    void enterEvent(QEnterEvent* event) override { moves_.Seen(event->globalPosition().toPoint()); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(PointerPixelOf(*event)); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if (!moves_.MovedTo(event->globalPosition().toPoint()) || !image_.OnMouseMove) return;
-        const QPoint p = event->position().toPoint();
+        const QPoint global = PointerPixelOf(*event);
+        if (!moves_.MovedTo(global) || !image_.OnMouseMove) return;
+        const QPoint p = global - mapToGlobal(QPoint(0, 0));
         image_.OnMouseMove(&image_, ShiftFrom(event->modifiers(), event->buttons()), p.x(), p.y());
     }
     // A press on the image is the image's own: it has no handler, and the form

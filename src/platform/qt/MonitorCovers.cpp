@@ -16,6 +16,7 @@
 #include "Form.h"
 #include "NativeWindow.h"
 #include "PointerMoves.h"
+#include "PointerPixel.h"
 #include "PointerRepick.h"
 #include "ShiftState.h"
 
@@ -49,9 +50,9 @@ class CoverWindow final : public QWidget {
     void keyPressEvent(QKeyEvent* event) override {
         form_.ReportKeyDown(VirtualKeyOf(*event), ShiftFrom(event->modifiers()));
     }
-    void enterEvent(QEnterEvent* event) override { moves_.Seen(Global(event->position())); }
+    void enterEvent(QEnterEvent* event) override { moves_.Seen(Global(*event)); }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const QPoint global = Global(event->position());
+        const QPoint global = Global(*event);
         if (moves_.MovedTo(global)) form_.ReportMouseMoveAt(global.x(), global.y());
     }
 
@@ -59,9 +60,10 @@ class CoverWindow final : public QWidget {
     // The cover fills its monitor: a point on it in the desktop's coordinates is
     // the monitor's place plus the point's. On Wayland, where no client learns
     // where its windows stand, that is the one frame all monitors share.
-    QPoint Global(QPointF local) const {
+    QPoint Global(const QSinglePointEvent& event) const {
         const QScreen* monitor = screen();
-        return (monitor ? monitor->geometry().topLeft() : QPoint()) + local.toPoint();
+        const QPoint local = PointerPixelOf(event) - mapToGlobal(QPoint(0, 0));
+        return (monitor ? monitor->geometry().topLeft() : QPoint()) + local;
     }
 
     TForm& form_;

@@ -337,7 +337,7 @@ bool SwaySession::SendKey(const std::string& keyName) {
            ExitStatus::Code(0);
 }
 
-bool SwaySession::MovePointer(int x, int y) {
+bool SwaySession::MovePointer(double x, double y) {
     return Run({"/usr/bin/swaymsg", "seat", "-", "cursor", "set", std::to_string(x),
                 std::to_string(y)})
                .status == ExitStatus::Code(0);

@@ -103,8 +103,9 @@ class SwaySession {
     // keyboard wtype attaches is given half a second first: a key sent at once
     // can be lost. True when wtype succeeded.
     bool SendKey(const std::string& keyName);
-    // Moves the pointer to the point in the layout's coordinates.
-    bool MovePointer(int x, int y);
+    // Moves the pointer to the point in the layout's logical coordinates; a
+    // fraction reaches a device pixel of a scaled output.
+    bool MovePointer(double x, double y);
     // Takes the output away, as unplugging its monitor does: a nested session
     // closes the output's window in the outer one. False when it cannot.
     bool RemoveOutput(const std::string& outputName);
