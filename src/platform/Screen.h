@@ -12,6 +12,8 @@ class TScreen {
     // Makes the screen this size: a window that stands for the screen (a host's
     // window, or a test's choice). 0 x 0 restores the real screen's size.
     void SetSize(int32_t width, int32_t height);
+    // Whether a size was set.
+    bool SizeSet() const { return width_ != 0 || height_ != 0; }
 
   private:
     int32_t width_ = 0;

@@ -21,15 +21,16 @@ namespace {
 class StartupTest : public SaverE2eTest {
   protected:
     // Waits for the saver's full-screen window and its first picture.
-    void ExpectFirstPicture(ChildProcess& saver) {
+    // At the desktop's scale, 1 unless Xft.dpi asks for more.
+    void ExpectFirstPicture(ChildProcess& saver, int scale = 1) {
         ASSERT_TRUE(WaitForFullScreenWindowOf(saver));
-        ExpectFirstPictureShown();
+        ExpectFirstPictureShown(scale);
     }
 
     // A running saver: its first picture and a hidden pointer; then a key press
     // ends it with status 0.
-    void ExpectRunsUntilKeyPress(ChildProcess& saver) {
-        ASSERT_NO_FATAL_FAILURE(ExpectFirstPicture(saver));
+    void ExpectRunsUntilKeyPress(ChildProcess& saver, int scale = 1) {
+        ASSERT_NO_FATAL_FAILURE(ExpectFirstPicture(saver, scale));
         EXPECT_TRUE(WaitUntil([&] { return PointerIsBlank(X()); }))
             << "the pointer is still drawn over the saver";
         TapKey(X(), XK_Escape);
@@ -134,11 +135,12 @@ TEST_F(StartupTest, SecondCopyStepsAsideWhileFirstRuns) {
     EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
-// Scaling that a desktop asks of Qt: the saver's picture stays the screen's pixels 1:1.
+// Scaling that a desktop asks of Qt: Qt's own variables change nothing, and the
+// picture is at the desktop's scale, which only Xft.dpi sets (192 dpi: 2).
 struct ScalingCase {
     const char* name;
     std::map<std::string, std::string> environment;
-    bool doubleXftDpi;  // the X resource Xft.dpi at 192, twice the usual 96
+    bool doubleXftDpi;  // the X resource Xft.dpi at 192, twice the usual 96: scale 2
 };
 void PrintTo(const ScalingCase& c, std::ostream* out) { *out << c.name; }
 
@@ -174,16 +176,19 @@ class RootResources {
 
 class ScalingTest : public StartupTest, public ::testing::WithParamInterface<ScalingCase> {
   protected:
-    void ExpectPictureUnscaled() {
+    void ExpectPictureAtTheDesktopsScale() {
         const ScalingCase& c = GetParam();
         std::optional<RootResources> resources;
         if (c.doubleXftDpi) resources.emplace(X(), "Xft.dpi:\t192\n");
         ExpectRunsUntilKeyPress(
-            Launcher().Start({"/s"}, {.environment = c.environment, .commandPrefix = {}}));
+            Launcher().Start({"/s"}, {.environment = c.environment, .commandPrefix = {}}),
+            c.doubleXftDpi ? 2 : 1);
     }
 };
 
-TEST_P(ScalingTest, SharedMemoryPathShowsDevicePixels) { ExpectPictureUnscaled(); }
+TEST_P(ScalingTest, SharedMemoryPathShowsTheDesktopsScaleOnly) {
+    ExpectPictureAtTheDesktopsScale();
+}
 
 INSTANTIATE_TEST_SUITE_P(StartupTest, ScalingTest, ::testing::ValuesIn(kScalings),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -194,7 +199,9 @@ class ToolkitPathScalingTest : public ScalingTest {
     static void SetUpTestSuite() { StartServer({}, XvfbOptions{.sharedMemory = false}); }
 };
 
-TEST_P(ToolkitPathScalingTest, ToolkitPathShowsDevicePixels) { ExpectPictureUnscaled(); }
+TEST_P(ToolkitPathScalingTest, ToolkitPathShowsTheDesktopsScaleOnly) {
+    ExpectPictureAtTheDesktopsScale();
+}
 
 INSTANTIATE_TEST_SUITE_P(StartupTest, ToolkitPathScalingTest, ::testing::ValuesIn(kScalings),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -53,18 +53,6 @@ Box InkedBox(const Image& image) {
     return box;
 }
 
-// Each scene pixel as a square of `scale` device pixels.
-Image Enlarged(const Image& picture, int scale) {
-    Image large;
-    large.width = picture.width * scale;
-    large.height = picture.height * scale;
-    large.pixels.resize(static_cast<size_t>(large.width) * large.height);
-    for (int y = 0; y < large.height; ++y)
-        for (int x = 0; x < large.width; ++x)
-            large.SetPixel(x, y, picture.Pixel(x / scale, y / scale));
-    return large;
-}
-
 class WaylandScaleTest : public ::testing::TestWithParam<ScaledDesktop> {
   protected:
     void SetUp() override {
@@ -141,7 +129,7 @@ TEST_P(WaylandScaleTest, EveryOutputIsCoveredAndTheSceneFillsItsOutputAtItsScale
     // At a whole scale the compositor shows the buffer as it is: the picture
     // enlarged, each pixel a square, nothing smoothed.
     if (scale == BufferScale(scale)) {
-        const Image expected = Enlarged(raised, BufferScale(scale));
+        const Image expected = raised.Enlarged(BufferScale(scale));
         EXPECT_EQ(shot.Crop(left, top, expected.width, expected.height), expected)
             << "the swimmer is not the picture enlarged " << scale << " times";
     }

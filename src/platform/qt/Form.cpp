@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "CaptionBar.h"
 #include "CaptionButtons.h"
+#include "DesktopScale.h"
 #include "FontSubstitutes.h"
 #include "GuiThreadTurns.h"
 #include "InputHold.h"
@@ -349,8 +350,10 @@ void TForm::ApplyWindowState() {
 
 void TForm::ReportMouseMoveAt(int32_t screenX, int32_t screenY) {
     if (!OnMouseMove) return;
+    // In the scene's pixels, which the desktop's scale enlarges.
     const QPoint p = d->window.mapFromGlobal(QPoint(screenX, screenY));
-    OnMouseMove(this, 0, p.x(), p.y());
+    const int32_t scale = DesktopScale();
+    OnMouseMove(this, 0, ScenePixelOf(p.x(), scale), ScenePixelOf(p.y(), scale));
 }
 
 void TForm::Close() { d->window.close(); }

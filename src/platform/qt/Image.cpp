@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "DesktopScale.h"
 #include "Form.h"
 #include "GuiThreadTurns.h"
 #include "NativeWindow.h"
@@ -47,7 +48,8 @@ bool SharedMemoryWanted() {
 // to repaint, and the paint event draws the surface's memory there.
 class PainterOutput final : public ScreenOutput {
   public:
-    explicit PainterOutput(QWidget& widget) : widget_(widget) {}
+    // Each pixel of the surface takes `scale` x `scale` pixels of the widget.
+    PainterOutput(QWidget& widget, int32_t scale) : widget_(widget), scale_(scale) {}
 
     void FillWhole(const TRect&, uint32_t) override {
         widget_.update();
@@ -56,23 +58,35 @@ class PainterOutput final : public ScreenOutput {
     void FillRun(std::span<const SolidRect> run) override {
         if (whole_) return;
         for (const SolidRect& s : run)
-            widget_.update(ToQRect(s.Rect));
+            widget_.update(OnWidget(s.Rect));
     }
     bool Copy(const TRect& rect) override {
-        if (!whole_) widget_.update(ToQRect(rect));
+        if (!whole_) widget_.update(OnWidget(rect));
         return true;
     }
     void Send() override { whole_ = false; }
 
   private:
+    QRect OnWidget(const TRect& rect) const {
+        const QRect r = ToQRect(rect);
+        return {r.x() * scale_, r.y() * scale_, r.width() * scale_, r.height() * scale_};
+    }
+
     QWidget& widget_;
+    const int32_t scale_;
     bool whole_ = false;  // the whole widget is to be repainted in this flush
 };
 
 class ImageWidget final : public QWidget {
   public:
+    // An image on a form is the scene's, drawn at the desktop's scale; a picture
+    // of its own (a sprite, a mask) is never shown.
     ImageWidget(TImage& image, const TCanvas& canvas, QWidget* parent)
-        : QWidget(parent), image_(image), canvas_(canvas), painter_(*this) {
+        : QWidget(parent),
+          image_(image),
+          canvas_(canvas),
+          scale_(parent ? DesktopScale() : 1),
+          painter_(*this, scale_) {
         // Moves arrive without a button held; the surface paints every pixel itself.
         setMouseTracking(true);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -85,6 +99,11 @@ class ImageWidget final : public QWidget {
         setPalette(own);
     }
 
+    // The widget's place and size for the surface's, in its pixels.
+    void MoveTo(int32_t left, int32_t top) { move(left * scale_, top * scale_); }
+    void ResizeToSurface(int32_t width, int32_t height) { resize(width * scale_, height * scale_); }
+    int32_t Scale() const { return scale_; }
+
     // Makes the surface, all white: in the host's memory when a host shows it,
     // else shared with the X server where it can be (the image then is a window
     // of its own that shows the surface directly), else in memory of our own.
@@ -93,7 +112,7 @@ class ImageWidget final : public QWidget {
         if (host_) {
             surface = QImage(reinterpret_cast<uchar*>(host_->MemoryFor(width, height)), width,
                              height, QImage::Format_RGB32);
-        } else if (shown && connection && SharedMemoryWanted()) {
+        } else if (shown && connection && SharedMemoryWanted() && scale_ == 1) {
             // The window's depth and visual decide whether it can show the surface.
             setAttribute(Qt::WA_NativeWindow);
             shared_ =
@@ -170,15 +189,22 @@ class ImageWidget final : public QWidget {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region()) {
-            canvas_.WriteOut(FromQRect(r));
-            painter.drawImage(r.topLeft(), surface, r);
+            // The surface's pixels under the area, each drawn as a square: the
+            // painter enlarges without smoothing unless asked to.
+            const QRect source(r.x() / scale_, r.y() / scale_,
+                               (r.right() / scale_) - (r.x() / scale_) + 1,
+                               (r.bottom() / scale_) - (r.y() / scale_) + 1);
+            const QRect shown = source.intersected(surface.rect());
+            canvas_.WriteOut(FromQRect(shown));
+            painter.drawImage(QRect(shown.topLeft() * scale_, shown.size() * scale_), surface,
+                              shown);
         }
     }
     void enterEvent(QEnterEvent* event) override { moves_.Seen(PointerPixelOf(*event)); }
     void mouseMoveEvent(QMouseEvent* event) override {
         const QPoint global = PointerPixelOf(*event);
         if (!moves_.MovedTo(global) || !image_.OnMouseMove) return;
-        const QPoint p = global - mapToGlobal(QPoint(0, 0));
+        const QPoint p = ScenePixel(global - mapToGlobal(QPoint(0, 0)));
         image_.OnMouseMove(&image_, ShiftFrom(event->modifiers(), event->buttons()), p.x(), p.y());
     }
     // A press on the image is the image's own: it has no handler, and the form
@@ -199,8 +225,14 @@ class ImageWidget final : public QWidget {
         update();
     }
 
+    // The surface's pixel under a point of the widget.
+    QPoint ScenePixel(QPoint onWidget) const {
+        return {ScenePixelOf(onWidget.x(), scale_), ScenePixelOf(onWidget.y(), scale_)};
+    }
+
     TImage& image_;
     const TCanvas& canvas_;
+    const int32_t scale_;
     PointerMoves moves_;
     PainterOutput painter_;
     std::unique_ptr<SharedSurface> shared_;
@@ -243,18 +275,18 @@ TImage::TImage(TForm* owner)
 
 TImage::~TImage() { GuiThreadTurns::RemoveTurnEnd(this); }
 
-void TImage::SetLeft(int32_t left) { d->widget.move(left, d->widget.y()); }
-void TImage::SetTop(int32_t top) { d->widget.move(d->widget.x(), top); }
+void TImage::SetLeft(int32_t left) { d->widget.MoveTo(left, Top()); }
+void TImage::SetTop(int32_t top) { d->widget.MoveTo(Left(), top); }
 void TImage::SetWidth(int32_t width) {
     d->width = width;
-    d->widget.resize(width, d->height);
+    d->widget.ResizeToSurface(d->width, d->height);
 }
 void TImage::SetHeight(int32_t height) {
     d->height = height;
-    d->widget.resize(d->width, height);
+    d->widget.ResizeToSurface(d->width, d->height);
 }
-int32_t TImage::Left() const { return d->widget.x(); }
-int32_t TImage::Top() const { return d->widget.y(); }
+int32_t TImage::Left() const { return d->widget.x() / d->widget.Scale(); }
+int32_t TImage::Top() const { return d->widget.y() / d->widget.Scale(); }
 int32_t TImage::Width() const { return d->width; }
 int32_t TImage::Height() const { return d->height; }
 void TImage::SetVisible(bool visible) {
@@ -271,7 +303,7 @@ void TImage::LoadPicture(const char* const* xpm) {
     d->widget.surface = picture.convertToFormat(QImage::Format_RGB32);
     d->width = d->widget.surface.width();
     d->height = d->widget.surface.height();
-    d->widget.resize(d->width, d->height);
+    d->widget.ResizeToSurface(d->width, d->height);
     AttachCanvas();
 }
 

@@ -5,15 +5,21 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "DesktopScale.h"
+
 namespace {
 TScreen theScreen;
 
-// With Qt's own scaling off, a screen's geometry is in device pixels on X11. On
-// Wayland it is the output's logical size, and the windows on it are drawn at the
-// output's scale: each scene pixel becomes a square of that many device pixels.
+// With Qt's own scaling off, a screen's geometry is in device pixels on X11, and
+// the scene is drawn at the desktop's scale. On Wayland it is the output's
+// logical size, and the windows on it are drawn at the output's scale: either
+// way each scene pixel becomes a square of that many device pixels.
 QSize SceneSize() {
     const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? s->geometry().size() : QSize();
+    if (!s) return {};
+    // Device pixels left over at the right and bottom edges stay black.
+    const int32_t scale = DesktopScale();
+    return {s->geometry().width() / scale, s->geometry().height() / scale};
 }
 }  // namespace
 

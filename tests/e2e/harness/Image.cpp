@@ -34,6 +34,14 @@ void Image::DrawSprite(const Image& picture, int x, int y) {
         }
 }
 
+Image Image::Enlarged(int scale) const {
+    Image large(width * scale, height * scale);
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x)
+            large.SetPixel(x, y, Pixel(x / scale, y / scale));
+    return large;
+}
+
 Image Image::Crop(int x, int y, int w, int h) const {
     Image part(w, h);
     for (int py = 0; py < h; ++py)

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 // The instance half of the WM_CLASS of every window of the program under test.
@@ -110,6 +111,42 @@ void SaverE2eTest::CloseDialog(KeySym altKey) {
         << "the saver window did not get the keyboard back";
 }
 
+void SaverE2eTest::ExpectRestingPointerHidden(int x, int y, const Box& scene, int starts) {
+    // Long after the saver's first frame: the pointer must be blank by then, with
+    // no movement to set it off, and stay blank while nothing moves.
+    constexpr auto kRestingTime = 5s;
+    const ScreenSize sceneSize{scene.right - scene.left, scene.bottom - scene.top};
+    for (int start = 1; start <= starts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start) + ", the pointer at (" + std::to_string(x) +
+                     "," + std::to_string(y) + ")");
+        MovePointer(X(), x, y);
+        // The last start's blank pointer is gone with its windows.
+        ASSERT_TRUE(WaitUntil([&] { return !PointerIsBlank(X()); }))
+            << "the pointer is blank before the start";
+        ChildProcess& saver = Launcher().Start({"/s"});
+        // The first picture, whole: a window manager may still draw its frame's
+        // title over the top of it for a moment.
+        const Image expected = FirstPictureOn(sceneSize);
+        Image shot;
+        ASSERT_TRUE(WaitUntil([&] {
+            shot = TakeScreenshot(X(), scene.left, scene.top, sceneSize.width, sceneSize.height);
+            return shot == expected || !saver.IsRunning();
+        })) << "the first picture: "
+            << DescribeDifferences(shot, expected);
+        ASSERT_TRUE(saver.IsRunning()) << "the saver ended at its start";
+        std::this_thread::sleep_for(kRestingTime);
+        ASSERT_TRUE(saver.IsRunning()) << "the saver ended while the pointer rested";
+        EXPECT_TRUE(PointerIsBlank(X())) << "the pointer shows; windows:\n"
+                                         << Describe(ListViewableWindows(X()));
+        // Hidden where it rests, not moved away to hide it.
+        EXPECT_EQ(PointerPosition(X()), std::make_pair(x, y));
+        TapKey(X(), XK_a);
+        ASSERT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+        ASSERT_TRUE(WaitUntil([&] { return LeftoverWindows().empty(); }))
+            << "the saver's windows stay: " << Describe(LeftoverWindows());
+    }
+}
+
 Image FirstPictureOn(ScreenSize screen) {
     Image picture(screen.width, screen.height);
     picture.DrawSprite(LoadSprite("raised"), screen.width / 5, screen.height / 5);
@@ -129,9 +166,10 @@ std::string SaverE2eTest::SaveArtifact(const Image& image, const std::string& la
 }
 
 std::string FirstPictureFailure(const std::function<Image()>& capture, ScreenSize screen,
-                                Image& shot) {
-    const Image raised = LoadSprite("raised");
-    const int left = screen.width / 5, top = screen.height / 5;
+                                Image& shot, int scale) {
+    const Image raised = LoadSprite("raised").Enlarged(scale);
+    const ScreenSize scene{screen.width / scale, screen.height / scale};
+    const int left = scene.width / 5 * scale, top = scene.height / 5 * scale;
     const bool swimmerShown = WaitUntil([&] {
         shot = capture();
         return shot.Crop(left, top, raised.width, raised.height) == raised;
@@ -140,14 +178,17 @@ std::string FirstPictureFailure(const std::function<Image()>& capture, ScreenSiz
         return "swimmer 0 never showed its raised wings at (" + std::to_string(left) + "," +
                std::to_string(top) + "); its box, in box coordinates: " +
                DescribeDifferences(shot.Crop(left, top, raised.width, raised.height), raised);
-    const std::string differences = DescribeDifferences(shot, FirstPictureOn(screen));
+    // Device pixels beyond the scene's last whole pixel stay black.
+    Image expected(screen.width, screen.height);
+    expected.DrawSprite(FirstPictureOn(scene).Enlarged(scale), 0, 0);
+    const std::string differences = DescribeDifferences(shot, expected);
     return differences.empty() ? "" : "first picture: " + differences;
 }
 
-void SaverE2eTest::ExpectFirstPictureShown() const {
+void SaverE2eTest::ExpectFirstPictureShown(int scale) const {
     Image shot;
     const std::string failure =
-        FirstPictureFailure([&] { return TakeScreenshot(X()); }, Screen(), shot);
+        FirstPictureFailure([&] { return TakeScreenshot(X()); }, Screen(), shot, scale);
     EXPECT_TRUE(failure.empty()) << failure << "\nscreen saved as "
                                  << SaveArtifact(shot, "first-picture");
 }

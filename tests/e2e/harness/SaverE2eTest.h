@@ -38,10 +38,12 @@ Image FirstPictureOn(ScreenSize screen);
 // Waits for the first capture in which swimmer 0 shows its raised wings at a fifth
 // of the screen's width and height, and checks that the whole capture is then the
 // first picture. The fireflies and the first move come some hundred milliseconds
-// after the first paint, so the first such capture is judged. Empty when it
-// holds; else what went wrong, with the last capture in `shot`.
+// after the first paint, so the first such capture is judged. At a desktop scale
+// above 1 the scene is the screen's size divided by it, each of its pixels a
+// square of scale x scale. Empty when it holds; else what went wrong, with the
+// last capture in `shot`.
 std::string FirstPictureFailure(const std::function<Image()>& capture, ScreenSize screen,
-                                Image& shot);
+                                Image& shot, int scale = 1);
 
 class SaverE2eTest : public ::testing::Test {
   protected:
@@ -74,6 +76,13 @@ class SaverE2eTest : public ::testing::Test {
     // Alt in the dialog: it goes, the pointer hides and the saver has the keyboard again.
     void CloseDialog(KeySym altKey = XK_Alt_L);
 
+    // Starts the saver again and again with the pointer resting at (x, y) on the
+    // screen, where no test input moves it: before each start the pointer shows
+    // there; once the scene's first picture has shown in `scene` (the area of the
+    // screen the saver's own window covers), it must be blank and stay so while
+    // it rests, in every start. A key ends each start.
+    void ExpectRestingPointerHidden(int x, int y, const Box& scene, int starts);
+
     // The saver's first picture with one swimmer: its wings raised at a fifth of
     // the screen's width and height, on black.
     Image FirstPicture() const;
@@ -81,7 +90,7 @@ class SaverE2eTest : public ::testing::Test {
     // fifth of the screen's width and height, and checks that the whole screen is
     // then FirstPicture(). The fireflies and the first move come some hundred
     // milliseconds after the first paint, so the first such screenshot is judged.
-    void ExpectFirstPictureShown() const;
+    void ExpectFirstPictureShown(int scale = 1) const;
 
     // The Windows program that a suite runs under Wine instead of the Linux one,
     // set by its SetUpTestSuite.

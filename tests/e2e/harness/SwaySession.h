@@ -31,7 +31,7 @@ struct SwayOptions {
     std::vector<ScreenSize> outputs = {{1920, 1080}, {1024, 768}};
     // Each output's scale, as a desktop's 100 %, 150 % or 200 % sets it; 1 for an
     // output not given one. The layout is in logical pixels, the size divided by it.
-    std::vector<double> scales;
+    std::vector<double> scales = {};
     // The background of every output, 0xRRGGBB.
     uint32_t background = 0x3080c0;
     // Runs XWayland beside it, so that X11 programs work too (DISPLAY set).

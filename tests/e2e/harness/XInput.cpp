@@ -43,6 +43,14 @@ void MovePointer(const XSession& x, int screenX, int screenY) {
     x.Sync();
 }
 
+std::pair<int, int> PointerPosition(const XSession& x) {
+    Window root = None, child = None;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    XQueryPointer(x.Get(), x.Root(), &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons);
+    return {rootX, rootY};
+}
+
 void PressButton(const XSession& x, unsigned int button) { SendButton(x, button, true); }
 void ReleaseButton(const XSession& x, unsigned int button) { SendButton(x, button, false); }
 

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <utility>
+
 #include "XSession.h"
 
 // Each call waits until the server has handled the event. Throws
@@ -16,6 +18,8 @@ void TapKey(const XSession& x, KeySym key);
 
 // Screen coordinates.
 void MovePointer(const XSession& x, int screenX, int screenY);
+// Where the pointer is, in screen coordinates.
+std::pair<int, int> PointerPosition(const XSession& x);
 // Buttons 1 (left), 2 (middle), 3 (right), 4 and 5 (wheel).
 void PressButton(const XSession& x, unsigned int button);
 void ReleaseButton(const XSession& x, unsigned int button);
