@@ -18,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DesktopChecks.h"
 #include "GnomeShellSession.h"
 #include "SaverE2eTest.h"
 #include "Sprites.h"
@@ -261,6 +262,31 @@ TEST_F(GnomeShellSaverTest, AKeyAfterAClickOnTheOtherOutputEndsIt) {
     }));
     ASSERT_TRUE(saver.IsRunning()) << "a click ended it: " << Output();
     ExpectKeyEnds(saver);
+}
+
+// One exit rule over both outputs: moves along a line and a click leave the
+// saver running, and a move off the line's row and column ends it, on either
+// output and from one to the other.
+TEST_F(GnomeShellSaverTest, MovementsEndTheSaverByTheOneRuleOnEitherOutput) {
+    ASSERT_EQ(OtherArea().left, SceneSize().width);
+    for (const PointerWay& way : kPointerWays) {
+        SCOPED_TRACE(way.what);
+        ChildProcess& saver = StartShownSaver(way.resting.first, way.resting.second);
+        ASSERT_TRUE(WaitUntil([&] { return AllBlack(Gnome().Capture(1)); }))
+            << "the other output is not black";
+        ExpectTheWayEndsTheSaverOnlyAway(Gnome(), saver, way, [&] { return Output(); });
+        std::filesystem::remove(outputFile_);
+    }
+}
+
+// The idle launcher finds mutter's idle monitor on the session bus and starts the
+// saver over the desktop after each idle period; a key ends it each time. The
+// overview, open after the login, is closed first, as the user would leave it.
+TEST_F(GnomeShellSaverTest, TheIdleLauncherStartsTheSaverAfterEachIdlePeriod) {
+    ASSERT_TRUE(Gnome().CloseOverview());
+    ExpectTheIdleLauncherRunsTheSaverEachIdlePeriod(
+        Gnome(), ZENUVA_IDLE_BINARY, outputFile_, "GNOME org.gnome.Mutter.IdleMonitor",
+        [&] { return SceneShown() && SaverHasKeyboard(); });
 }
 
 // Where the pointer rests when the saver comes, on the scene or on a cover.

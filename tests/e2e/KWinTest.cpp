@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "DesktopChecks.h"
 #include "KWinSession.h"
 #include "SaverE2eTest.h"
 #include "ZenuvaLauncher.h"
@@ -69,13 +70,10 @@ class KWinSaverTest : public ::testing::Test {
 
     // Starts `zenuva /s` in the session; its stdout and stderr go to Output().
     ChildProcess& StartSaver() { return KWin().Start({ZenuvaBinary(), "/s"}, {}, outputFile_); }
-    // Starts it with the pointer on the other output, waits for its first picture
-    // and the black cover, then brings the pointer into the scene at (x, y), on
-    // the row where it waited: where the pointer enters is seen, and no point of
-    // that row is a movement that ends the saver.
-    ChildProcess& StartShownSaver(int x = 400, int y = 360) {
-        const auto [waitX, waitY] = OnOtherOutput(y);
-        EXPECT_TRUE(KWin().MovePointer(waitX, waitY));
+    // Starts it with the pointer resting at (x, y) and waits for its first picture
+    // and the black cover.
+    ChildProcess& StartSaverOverPointer(int x, int y) {
+        EXPECT_TRUE(KWin().MovePointer(x, y));
         ChildProcess& saver = StartSaver();
         Image shot;
         const std::string failure = FirstPictureFailure(
@@ -83,6 +81,15 @@ class KWinSaverTest : public ::testing::Test {
         EXPECT_TRUE(failure.empty()) << failure << "\nwindows:" << Describe(KWin().Windows());
         EXPECT_TRUE(WaitUntil([&] { return AllBlack(KWin().Capture(OtherOutput().name)); }))
             << "the other output is not black";
+        return saver;
+    }
+    // Starts it with the pointer on the other output, waits until it is shown,
+    // then brings the pointer into the scene at (x, y), on the row where it
+    // waited: where the pointer enters is seen, and no point of that row is a
+    // movement that ends the saver.
+    ChildProcess& StartShownSaver(int x = 400, int y = 360) {
+        const auto [waitX, waitY] = OnOtherOutput(y);
+        ChildProcess& saver = StartSaverOverPointer(waitX, waitY);
         EXPECT_TRUE(KWin().MovePointer(x, y));
         EXPECT_TRUE(saver.IsRunning()) << Output();
         return saver;
@@ -166,6 +173,32 @@ TEST_F(KWinSaverTest, AKeyAfterAClickOnTheCoverEndsTheSaver) {
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0))
         << "windows after the click:" << Describe(windows);
     EXPECT_EQ(Output(), "");
+}
+
+// One exit rule over both outputs: moves along a line and a click leave the
+// saver running, and a move off the line's row and column ends it, on either
+// output and from one to the other.
+TEST_F(KWinSaverTest, MovementsEndTheSaverByTheOneRuleOnEitherOutput) {
+    ASSERT_EQ(OtherOutput().area.left, SceneSize().width);
+    for (const PointerWay& way : kPointerWays) {
+        SCOPED_TRACE(way.what);
+        ChildProcess& saver = StartSaverOverPointer(way.resting.first, way.resting.second);
+        ExpectTheWayEndsTheSaverOnlyAway(KWin(), saver, way, [&] { return Output(); });
+        std::filesystem::remove(outputFile_);
+    }
+}
+
+// The idle launcher finds KWin's idle notifier and starts the saver after each
+// idle period; a key ends it each time.
+TEST_F(KWinSaverTest, TheIdleLauncherStartsTheSaverAfterEachIdlePeriod) {
+    const Image raised = LoadSprite("raised");
+    ExpectTheIdleLauncherRunsTheSaverEachIdlePeriod(
+        KWin(), ZENUVA_IDLE_BINARY, outputFile_, "Wayland ext-idle-notify-v1", [&] {
+            return KWin()
+                       .Capture(SceneOutput().name)
+                       .Crop(SceneSize().width / 5, SceneSize().height / 5, raised.width,
+                             raised.height) == raised;
+        });
 }
 
 // How many pixels of `after` match the same pixel in none of `before`.
