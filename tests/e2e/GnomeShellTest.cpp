@@ -32,16 +32,7 @@ constexpr const char* kDialogTitle = "設定です";
 // How long a saver that got no keyboard may run unseen before it gives up.
 constexpr auto kUnseenAtMost = std::chrono::seconds(10);
 
-int CountColour(const Image& image, uint32_t rgb) {
-    int count = 0;
-    for (uint32_t pixel : image.pixels)
-        count += pixel == rgb;
-    return count;
-}
-
-bool AllBlack(const Image& image) {
-    return CountColour(image, 0x000000) == image.width * image.height;
-}
+bool AllBlack(const Image& image) { return image.Count(0x000000) == image.width * image.height; }
 
 int Lines(const std::string& text) {
     int lines = 0;
@@ -69,13 +60,12 @@ TEST(GnomeShellSessionTest, ShowsEachBackgroundThePointerAndTheOverview) {
     EXPECT_EQ(left.height, 720);
     EXPECT_EQ(left.Pixel(left.width / 2, left.height / 2), gnome.Outputs()[0].background);
     const Image plain = gnome.Capture(1);
-    EXPECT_EQ(CountColour(plain, right.background), plain.width * plain.height);
+    EXPECT_EQ(plain.Count(right.background), plain.width * plain.height);
     const Image pointed = gnome.Capture(1, true);
     EXPECT_EQ(pointed.width, 1024);
     EXPECT_NE(pointed.Pixel(102, 104), right.background) << "no pointer where it was moved";
-    EXPECT_EQ(
-        CountColour(pointed.Crop(200, 0, pointed.width - 200, pointed.height), right.background),
-        (pointed.width - 200) * pointed.height);
+    EXPECT_EQ((pointed.Crop(200, 0, pointed.width - 200, pointed.height)).Count(right.background),
+              (pointed.width - 200) * pointed.height);
 
     EXPECT_TRUE(gnome.SendKey("Super_L"));
     EXPECT_TRUE(WaitUntil([&] { return gnome.OverviewShown(); }));
@@ -203,8 +193,8 @@ TEST_F(GnomeShellSaverTest, ShowsTheFirstPictureOnThePrimaryOutputBlacksOutTheOt
     ChildProcess& saver = StartShownSaver();
     Image other;
     EXPECT_TRUE(WaitUntil([&] { return AllBlack(other = Gnome().Capture(1)); }))
-        << "the other output is not black: "
-        << other.width * other.height - CountColour(other, 0x000000) << " pixels are not";
+        << "the other output is not black: " << other.width * other.height - other.Count(0x000000)
+        << " pixels are not";
     EXPECT_TRUE(WaitUntil([&] { return SaverHasKeyboard(); }))
         << "focus: \"" << Gnome().FocusedWindowTitle() << "\"";
     ExpectKeyEnds(saver);

@@ -32,13 +32,6 @@ void PrintTo(const ScaledDesktop& desktop, std::ostream* out) { *out << desktop.
 // compositor is told the buffer's scale, the output's own rounded up.
 int BufferScale(double scale) { return static_cast<int>(std::ceil(scale)); }
 
-int CountColour(const Image& image, uint32_t rgb) {
-    int count = 0;
-    for (uint32_t pixel : image.pixels)
-        count += pixel == rgb;
-    return count;
-}
-
 // The smallest box holding every pixel that is not black; empty on a black image.
 Box InkedBox(const Image& image) {
     Box box{image.width, image.height, 0, 0};
@@ -103,9 +96,9 @@ TEST_P(WaylandScaleTest, EveryOutputIsCoveredAndTheSceneFillsItsOutputAtItsScale
         Image shot;
         EXPECT_TRUE(WaitUntil([&] {
             shot = sway_->Capture(output.name);
-            return CountColour(shot, kBackground) == 0;
+            return shot.Count(kBackground) == 0;
         })) << output.name
-            << ": " << CountColour(shot, kBackground) << " pixels of the background show";
+            << ": " << shot.Count(kBackground) << " pixels of the background show";
     }
 
     const double scale = desktop.scales.empty() ? 1.0 : desktop.scales[0];

@@ -34,6 +34,13 @@ void Image::DrawSprite(const Image& picture, int x, int y) {
         }
 }
 
+int Image::Count(uint32_t rgb) const {
+    int count = 0;
+    for (uint32_t pixel : pixels)
+        count += pixel == rgb;
+    return count;
+}
+
 Image Image::Enlarged(int scale) const {
     Image large(width * scale, height * scale);
     for (int y = 0; y < large.height; ++y)

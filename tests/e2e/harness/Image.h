@@ -28,6 +28,8 @@ struct Image {
     // its black background leaves them as they are. Clipped at the edges.
     void DrawSprite(const Image& picture, int x, int y);
     Image Crop(int x, int y, int w, int h) const;  // the part outside reads black
+    // How many pixels have the colour.
+    int Count(uint32_t rgb) const;
     // Each pixel as a square of scale x scale pixels, as a scaled desktop shows it.
     Image Enlarged(int scale) const;
     // Binary PPM, for looking at a failure afterwards.

@@ -247,18 +247,8 @@ void KWinSession::StartShell(const KWinOptions& options) {
 ChildProcess& KWinSession::Start(const std::vector<std::string>& command,
                                  const std::map<std::string, std::string>& extra,
                                  const std::string& outputFile) {
-    ChildOptions options;
-    options.arguments = UserHome::AsUser(command);
-    options.environment = environment_;
-    for (const auto& [name, value] : extra)
-        options.environment[name] = value;
-    // Nothing of the test's own desktop may reach the program, unless asked for.
-    for (const char* name :
-         {"DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XAUTHORITY", "QT_SCALE_FACTOR",
-          "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
-        if (!options.environment.count(name)) options.unsetEnvironment.push_back(name);
-    options.outputFile = outputFile.empty() ? logFile_ : outputFile;
-    programs_.push_back(std::make_unique<ChildProcess>(options));
+    programs_.push_back(std::make_unique<ChildProcess>(UserHome::SessionProgram(
+        command, environment_, extra, outputFile.empty() ? logFile_ : outputFile)));
     return *programs_.back();
 }
 

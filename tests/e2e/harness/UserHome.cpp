@@ -59,3 +59,20 @@ std::vector<std::string> UserHome::AsUser(std::vector<std::string> command) {
     prefixed.insert(prefixed.end(), command.begin(), command.end());
     return prefixed;
 }
+
+ChildOptions UserHome::SessionProgram(const std::vector<std::string>& command,
+                                      std::map<std::string, std::string> environment,
+                                      const std::map<std::string, std::string>& extra,
+                                      const std::string& outputFile) {
+    ChildOptions options;
+    options.arguments = AsUser(command);
+    for (const auto& [name, value] : extra)
+        environment[name] = value;
+    options.environment = std::move(environment);
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XAUTHORITY", "QT_SCALE_FACTOR",
+          "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"})
+        if (!options.environment.count(name)) options.unsetEnvironment.push_back(name);
+    options.outputFile = outputFile;
+    return options;
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+
 class UserHome {
   public:
     // Makes <tmp>/<prefix>-XXXXXX/home with a config folder in it.
@@ -29,6 +31,14 @@ class UserHome {
 
     // The command, run as the user.
     static std::vector<std::string> AsUser(std::vector<std::string> command);
+    // A program run as the user in one of the tests' desktop sessions: the
+    // session's environment with `extra` on top, and nothing of the test's own
+    // desktop (its display, the toolkit's platform and scaling) unless given;
+    // stdout and stderr to the file.
+    static ChildOptions SessionProgram(const std::vector<std::string>& command,
+                                       std::map<std::string, std::string> environment,
+                                       const std::map<std::string, std::string>& extra,
+                                       const std::string& outputFile);
 
   private:
     std::filesystem::path folder_;
