@@ -70,6 +70,31 @@ TEST_F(DesktopTest, SecondMonitorIsBlackWithThePointerHidden) {
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
+// Where the pointer rests while the saver starts, on one monitor or the other.
+struct RestingPointer {
+    const char* what;
+    int x, y;  // on the screen
+};
+void PrintTo(const RestingPointer& pointer, std::ostream* out) { *out << pointer.what; }
+
+class RestingPointerTest : public DesktopTest,
+                           public ::testing::WithParamInterface<RestingPointer> {};
+
+// The pointer resting over the scene or over the second monitor's cover is blank
+// without a movement, in every start: the window under it may come before or
+// after the grab, and the cover after the scene.
+TEST_P(RestingPointerTest, IsHiddenWithoutAMovementInEveryStart) {
+    constexpr int kStarts = 10;
+    ExpectRestingPointerHidden(
+        GetParam().x, GetParam().y,
+        {kPrimary.x, kPrimary.y, kPrimary.x + kPrimary.width, kPrimary.y + kPrimary.height},
+        kStarts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, RestingPointerTest,
+                         ::testing::Values(RestingPointer{"on the primary", 400, 300},
+                                           RestingPointer{"on the second", kSecond.x + 320, 240}));
+
 // The first movement records the place, wherever it is; a later one ends the saver
 // once both coordinates differ from it, across monitors as within one. The pointer
 // moves as a mouse does, in steps, so that the window it enters sees it move. The

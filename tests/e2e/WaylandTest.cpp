@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "SaverE2eTest.h"
 #include "SwaySession.h"
@@ -28,16 +29,8 @@ const SwayWindow* FindWindow(const std::vector<SwayWindow>& windows, const std::
     return nullptr;
 }
 
-// How many pixels of the image have the colour.
-int CountColour(const Image& image, uint32_t rgb) {
-    int count = 0;
-    for (uint32_t pixel : image.pixels)
-        count += pixel == rgb;
-    return count;
-}
-
-// The compositor draws the pointer into the picture: where it stands, the
-// background does not show.
+// The compositor draws the pointer into the picture when asked: where it
+// stands, the background does not show.
 TEST(SwaySessionTest, OutputsShowTheBackgroundAndThePointerWhereItIsMoved) {
     const SwayOptions options;
     SwaySession sway(options);
@@ -50,13 +43,12 @@ TEST(SwaySessionTest, OutputsShowTheBackgroundAndThePointerWhereItIsMoved) {
     const Image left = sway.Capture(sway.Outputs()[0].name);
     EXPECT_EQ(left.width, options.outputs[0].width);
     EXPECT_EQ(left.height, options.outputs[0].height);
-    EXPECT_EQ(CountColour(left, options.background), left.width * left.height);
-    const Image pointed = sway.Capture(right.name);
+    EXPECT_EQ(left.Count(options.background), left.width * left.height);
+    const Image pointed = sway.Capture(right.name, true);
     EXPECT_EQ(pointed.width, options.outputs[1].width);
     EXPECT_NE(pointed.Pixel(101, 101), options.background) << "no pointer where it was moved";
-    EXPECT_EQ(
-        CountColour(pointed.Crop(200, 0, pointed.width - 200, pointed.height), options.background),
-        (pointed.width - 200) * pointed.height);
+    EXPECT_EQ(pointed.Crop(200, 0, pointed.width - 200, pointed.height).Count(options.background),
+              (pointed.width - 200) * pointed.height);
 }
 
 // The saver in a fresh session of its own, without XWayland: the program has
@@ -185,28 +177,91 @@ TEST_F(WaylandSaverTest, SwayidleStartsItAfterTheTimeoutAndAKeyEndsIt) {
 TEST_F(WaylandSaverTest, ShowsTheFirstPictureOnOneOutputBlacksOutTheOtherAndAKeyEndsIt) {
     ChildProcess& saver = StartShownSaver();
     // The compositor shows the cover once it has its first frame: wait for it.
-    // In about one start in four, sway 1.7 keeps drawing its arrow on the other
-    // output where the pointer stood when the cover was mapped, although the
-    // cover set a transparent pointer image on entering and the pointer has
-    // left that output since: the arrow stays through a full repaint of the
-    // output (power off and on), so the image is in the compositor's own state
-    // of that output's cursor, not in any window. That square is left out here;
-    // everything else must be black.
-    constexpr int kPointerImageReach = 32;
+    // The pointer waited in the middle of that output while the cover was
+    // mapped, and has left it since: no arrow of the compositor's stays there.
     Image other;
     EXPECT_TRUE(WaitUntil([&] {
-        other = Sway().Capture(OtherOutput().name);
-        for (int y = 0; y < kPointerImageReach; ++y)
-            for (int x = 0; x < kPointerImageReach; ++x)
-                other.SetPixel(other.width / 2 - kPointerImageReach / 4 + x,
-                               other.height / 2 - kPointerImageReach / 4 + y, 0x000000);
-        return CountColour(other, 0x000000) == other.width * other.height;
+        other = Sway().Capture(OtherOutput().name, true);
+        return other.Count(0x000000) == other.width * other.height;
     })) << "the other output is not black: "
-        << other.width * other.height - CountColour(other, 0x000000) << " pixels are not";
+        << other.width * other.height - other.Count(0x000000) << " pixels are not";
     EXPECT_TRUE(Sway().SendKey("q"));
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
     EXPECT_EQ(Output(), "");
 }
+
+// Where the pointer rests when the saver starts: an output, and a point on it.
+struct RestingPointer {
+    const char* what;
+    size_t output;
+    int x, y;  // on that output
+};
+void PrintTo(const RestingPointer& pointer, std::ostream* out) { *out << pointer.what; }
+
+class WaylandRestingPointerTest : public WaylandSaverTest,
+                                  public ::testing::WithParamInterface<RestingPointer> {};
+
+// The pointer resting over a window of the saver (the scene, or the other
+// output's cover) is hidden without a movement and stays hidden. sway tells a
+// window the pointer has entered it only when it looks again at what lies under
+// a resting pointer, which a newly mapped window need not make it do; until then
+// the window cannot hide it and sway draws its own arrow there.
+TEST_P(WaylandRestingPointerTest, ThePointerIsHiddenWithoutAMovement) {
+    // Whether sway looks again is a race with the windows' first frames: every
+    // start must win it.
+    constexpr int kStarts = 10;
+    // Long after the windows' first frames: the pointer must be hidden by then,
+    // and stay so while nothing moves.
+    constexpr auto kRestingTime = 5s;
+    // sway's arrow reaches this far right of and below the pointer's point, and
+    // a few pixels left of and above it.
+    constexpr int kArrowReach = 48, kArrowMargin = 8;
+    const RestingPointer& pointer = GetParam();
+    const SwayOutput& output = Sway().Outputs()[pointer.output];
+    const auto aroundPointer = [&](bool withPointer) {
+        return Sway()
+            .Capture(output.name, withPointer)
+            .Crop(pointer.x - kArrowMargin, pointer.y - kArrowMargin, kArrowReach, kArrowReach);
+    };
+    const Image raised = LoadSprite("raised");
+    const int left = SceneSize().width / 5, top = SceneSize().height / 5;
+    for (int start = 1; start <= kStarts; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        ASSERT_TRUE(Sway().MovePointer(output.area.left + pointer.x, output.area.top + pointer.y));
+        // The arrow shows over the desktop before the start: its going is the
+        // saver's doing.
+        ASSERT_LT(aroundPointer(true).Count(options_.background), kArrowReach * kArrowReach)
+            << "no arrow where the pointer rests before the start";
+        ChildProcess& saver = StartSaver();
+        // The first picture: the swimmer's raised wings on the scene's output.
+        ASSERT_TRUE(WaitUntil([&] {
+            return !saver.IsRunning() ||
+                   Sway().Capture(SceneOutput().name)
+                           .Crop(left, top, raised.width, raised.height) == raised;
+        }));
+        ASSERT_TRUE(saver.IsRunning()) << Output();
+        std::this_thread::sleep_for(kRestingTime);
+        ASSERT_TRUE(saver.IsRunning()) << Output();
+        const Image around = aroundPointer(true);
+        EXPECT_EQ(around.Count(0x000000), kArrowReach * kArrowReach)
+            << "the arrow shows at (" << pointer.x << "," << pointer.y << ") on " << output.name
+            << ": " << kArrowReach * kArrowReach - around.Count(0x000000)
+            << " pixels are not black, "
+            << kArrowReach * kArrowReach - aroundPointer(false).Count(0x000000)
+            << " without grim's pointer";
+        EXPECT_TRUE(Sway().SendKey("q"));
+        ASSERT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0)) << Output();
+        // The next start begins on the desktop, the arrow shown again.
+        ASSERT_TRUE(WaitUntil([&] { return Sway().Windows().empty(); }));
+    }
+    EXPECT_EQ(Output(), "");
+}
+
+// The scene's output is 1920x1080, the other 1024x768; both points lie away
+// from the first picture's swimmer.
+INSTANTIATE_TEST_SUITE_P(Places, WaylandRestingPointerTest,
+                         ::testing::Values(RestingPointer{"on the scene", 0, 960, 700},
+                                           RestingPointer{"on the cover", 1, 512, 384}));
 
 // Alt opens the dialog over the saver with the keyboard; a start beside it ends
 // at once; a click on an arrow changes the running scene; Alt closes it and a
@@ -363,7 +418,7 @@ TEST_F(WaylandSaverTest, CoversAnOutputAddedWhileItRuns) {
     Image picture;
     EXPECT_TRUE(WaitUntil([&] {
         picture = Sway().Capture(added.name);
-        return CountColour(picture, 0x000000) == picture.width * picture.height;
+        return picture.Count(0x000000) == picture.width * picture.height;
     })) << "the new output is not black";
 
     EXPECT_TRUE(saver.IsRunning());

@@ -190,6 +190,14 @@ class WindowManagerTest : public SaverE2eTest {
         EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
     }
 
+    // The pointer resting where the saver's window is mapped (framed and placed
+    // by the window manager first) is blank without a movement, in every start.
+    void CheckRestingPointerIsHidden() {
+        constexpr int kStarts = 10;
+        ExpectRestingPointerHidden(kScreen.width / 2, kScreen.height * 2 / 3,
+                                   {0, 0, kScreen.width, kScreen.height}, kStarts);
+    }
+
     // The window manager minimizes the saver itself: it comes back over the whole
     // screen and holds the input again.
     void CheckMinimizedSaverComesBack() {
@@ -280,6 +288,8 @@ class FluxboxTest : public WindowManagerTest {
 
 TEST_F(OpenboxTest, SaverHoldsKeyboardAndPointer) { CheckSaverHoldsKeyboardAndPointer(); }
 TEST_F(FluxboxTest, SaverHoldsKeyboardAndPointer) { CheckSaverHoldsKeyboardAndPointer(); }
+TEST_F(OpenboxTest, RestingPointerIsHidden) { CheckRestingPointerIsHidden(); }
+TEST_F(FluxboxTest, RestingPointerIsHidden) { CheckRestingPointerIsHidden(); }
 TEST_F(OpenboxTest, MinimizedSaverComesBack) { CheckMinimizedSaverComesBack(); }
 TEST_F(FluxboxTest, MinimizedSaverComesBack) { CheckMinimizedSaverComesBack(); }
 
@@ -334,8 +344,7 @@ TEST_F(OpenboxTest, ActivatedWindowGoesBelow) {
 // maximize and close buttons, from the frame's top right corner.
 constexpr FrameOffset kOpenboxMinimizeButton{-43, 10};
 
-const DialogRequest kMinimizeByMessage{"WM_CHANGE_STATE iconic", RequestMinimize, "WM_STATE",
-                                       true};
+const DialogRequest kMinimizeByMessage{"WM_CHANGE_STATE iconic", RequestMinimize, "WM_STATE", true};
 const DialogRequest kMaximizeByMessage{"_NET_WM_STATE maximized", RequestMaximize, "_NET_WM_STATE",
                                        false};
 // Openbox's own minimize button on the dialog's caption bar, drawn there whatever
