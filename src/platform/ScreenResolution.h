@@ -19,3 +19,18 @@ constexpr int32_t ScaleLength(int32_t length, int32_t to, int32_t from) {
     // Integer rounding, so that a length scales the same on every machine.
     return static_cast<int32_t>(scaled >= 0 ? (scaled + half) / from : (scaled - half) / from);
 }
+
+// The desktop's whole scale at a resolution: how many device pixels wide each of
+// the scene's pixels is drawn. pixelsPerInch / 96 rounded to the nearest whole
+// number, halves up (144 dpi, a desktop at 150 %, is 2), at least 1.
+constexpr int32_t ScaleOfResolution(int32_t pixelsPerInch) {
+    const int32_t scale = (pixelsPerInch + kDefaultPixelsPerInch / 2) / kDefaultPixelsPerInch;
+    return scale > 1 ? scale : 1;
+}
+
+// The scene pixel a device pixel lies in, counted from the same origin: the
+// division rounds down, left of and above the origin too (a held pointer there).
+constexpr int32_t ScenePixelOf(int32_t devicePixel, int32_t scale) {
+    const int32_t quotient = devicePixel / scale;
+    return devicePixel % scale < 0 ? quotient - 1 : quotient;
+}

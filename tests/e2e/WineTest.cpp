@@ -3,7 +3,8 @@
 // X screen, the end by a key, the dialog's Japanese captions drawn in a real font,
 // the save writing the settings file with CR LF and the next start reading it (in a
 // prefix without a drive A:, as on today's PCs), a save that fails saying why, and
-// a second start stepping aside. All cases share one Wine prefix and one X server.
+// a second start stepping aside, and the scene on a desktop at 200 %. All cases
+// share one Wine prefix and one X server.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -302,6 +303,41 @@ TEST_F(WineTest, SecondStartEndsAtOnceWhileOneRuns) {
     EXPECT_TRUE(first.IsRunning());
     TapKey(X(), XK_Escape);
     EXPECT_EQ(first.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// A desktop at 200 %: LogPixels 192 in the prefix's registry for this case alone.
+class WineScaleTest : public WineTest {
+  protected:
+    static constexpr int kDotsPerInch = 192;
+    static constexpr int kScale = 2;  // 192 / 96
+
+    void SetUp() override {
+        WineTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_NO_THROW(wine_->SetDotsPerInch(kDotsPerInch));
+        changedRegistry_ = true;
+    }
+    void TearDown() override {
+        WineTest::TearDown();
+        // The other cases run at the prefix's own 96 dpi.
+        if (changedRegistry_) {
+            EXPECT_NO_THROW(wine_->SetDotsPerInch(std::nullopt));
+        }
+    }
+
+    bool changedRegistry_ = false;
+};
+
+// The scene is the screen divided by the scale, each of its pixels a square of
+// device pixels, nothing smoothed: the swimmer's picture enlarged at a fifth of
+// the scene's width and height, the pixels beyond the scene black.
+TEST_F(WineScaleTest, TheSceneIsDrawnAtTheDesktopsScale) {
+    Launcher().WriteSettings(StillSceneSettings());
+    ChildProcess& saver = StartFullScreen();
+    ASSERT_TRUE(saverWindow_);
+    ExpectFirstPictureShown(kScale);
+    TapKey(X(), XK_Escape);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
 }  // namespace

@@ -220,6 +220,27 @@ TEST(ScaleLengthTest, RoundsHalvesAwayFromZero) {
     }
 }
 
+// A desktop at 100, 125, 150, 200 and 250 % (and one reporting nothing); the
+// scene's scale is a whole number, halves rounded up.
+TEST(ScaleOfResolutionTest, RoundsToTheNearestWholeScaleHalvesUp) {
+    const std::pair<int32_t, int32_t> cases[] = {{96, 1},  {120, 1}, {143, 1}, {144, 2},
+                                                 {192, 2}, {240, 3}, {0, 1}};
+    for (const auto& [pixelsPerInch, scale] : cases)
+        EXPECT_EQ(ScaleOfResolution(pixelsPerInch), scale) << pixelsPerInch << " dpi";
+}
+
+// Device pixels to scene pixels round down on either side of the origin: the
+// pointer held left of the primary monitor is in the scene's column -1 first.
+TEST(ScenePixelOfTest, RoundsDownOnEitherSideOfTheOrigin) {
+    struct Case {
+        int32_t device, scale, scene;
+    };
+    const Case cases[] = {{0, 2, 0},   {1, 2, 0},   {2, 2, 1}, {-1, 2, -1},
+                          {-2, 2, -1}, {-3, 2, -2}, {7, 1, 7}, {-7, 1, -7}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScenePixelOf(c.device, c.scale), c.scene) << c.device << " at " << c.scale;
+}
+
 // Edges are scaled, not sizes, so that controls that touch in the layout touch on
 // the screen at any resolution; a form without a layout resolution takes them as given.
 TEST_F(ControlsTest, ScaledControlsThatTouchStillTouch) {

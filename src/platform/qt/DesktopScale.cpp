@@ -4,21 +4,15 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <cmath>
 
 #include "DisplayPlatform.h"
 #include "Screen.h"
 #include "ScreenResolution.h"
 
-int32_t ScenePixelOf(int32_t devicePixel, int32_t scale) {
-    const int32_t quotient = devicePixel / scale;
-    return devicePixel % scale < 0 ? quotient - 1 : quotient;
-}
-
 int32_t DesktopScale() {
     if (!qGuiApp || OnWayland() || Screen->SizeSet()) return 1;
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 1;
-    const double dpi = screen->logicalDotsPerInch();
-    const auto scale = static_cast<int32_t>(dpi / kDefaultPixelsPerInch + 0.5);
-    return scale > 1 ? scale : 1;
+    return ScaleOfResolution(static_cast<int32_t>(std::lround(screen->logicalDotsPerInch())));
 }

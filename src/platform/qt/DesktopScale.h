@@ -9,7 +9,3 @@
 // least 1; 1 on Wayland, without a screen, and where a test or a host's window
 // set the screen's size.
 int32_t DesktopScale();
-
-// The scene pixel a device pixel lies in, counted from the same origin: the
-// division rounds down, left of and above the origin too.
-int32_t ScenePixelOf(int32_t devicePixel, int32_t scale);

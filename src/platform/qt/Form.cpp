@@ -27,6 +27,7 @@
 #include "PointerMoves.h"
 #include "PointerPixel.h"
 #include "PointerRepick.h"
+#include "ScreenResolution.h"
 #include "ShiftState.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "NativeWindow.h"
 #include "PointerMoves.h"
 #include "PointerPixel.h"
+#include "ScreenResolution.h"
 #include "SharedSurface.h"
 #include "ShiftState.h"
 #include "X11Connection.h"

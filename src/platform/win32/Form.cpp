@@ -8,7 +8,9 @@
 
 #include "Application.h"
 #include "Fonts.h"
+#include "ScreenResolution.h"
 #include "Win32Form.h"
+#include "Win32Screen.h"
 #include "Win32Window.h"
 
 namespace {
@@ -310,7 +312,9 @@ void TForm::ReportMouseMoveAt(int32_t screenX, int32_t screenY) {
     if (!OnMouseMove) return;
     POINT at{screenX, screenY};
     ScreenToClient(d->window.Handle(), &at);
-    OnMouseMove(this, 0, at.x, at.y);
+    // In the scene's pixels, which the desktop's scale enlarges.
+    const int32_t scale = DesktopScale();
+    OnMouseMove(this, 0, ScenePixelOf(at.x, scale), ScenePixelOf(at.y, scale));
 }
 
 void TForm::Close() { SendMessageW(d->window.Handle(), WM_CLOSE, 0, 0); }

@@ -1,6 +1,7 @@
-// The image control: a child window showing a 32-bit top-down DIB section 1:1.
-// The canvas draws straight into the section's memory; after the running handler
-// has returned, the changed rectangles alone are copied to the window.
+// The image control: a child window showing a 32-bit top-down DIB section, each
+// of its pixels a square of the desktop's whole scale (1:1 at 96 dpi). The canvas
+// draws straight into the section's memory; after the running handler has
+// returned, the changed rectangles alone are copied to the window.
 #include "Image.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 
 #include "Exception.h"
 #include "Form.h"
+#include "ScreenResolution.h"
+#include "Win32Screen.h"
 #include "Win32Window.h"
 #include "Xpm.h"
 
@@ -20,13 +23,17 @@ constexpr UINT kFlushMessage = WM_APP + 1;
 }  // namespace
 
 // The image's window, and GDI as its way to the screen: fills with the DC's own
-// brush, copies from the section's memory with BitBlt.
+// brush, copies from the section's memory with BitBlt, or above scale 1 with
+// StretchBlt taking the nearest pixel, so that nothing is smoothed.
 class ImageWindow final : public NativeWindow, public ScreenOutput {
   public:
+    // An image on a form is the scene's, drawn at the desktop's scale; a picture
+    // of its own (a sprite, a mask) is never shown.
     ImageWindow(TImage& image, const TCanvas& canvas, HWND parent)
         : NativeWindow(parent ? CreateImageWindow(parent) : nullptr),
           image_(image),
-          canvas_(canvas) {}
+          canvas_(canvas),
+          scale_(parent ? DesktopScale() : 1) {}
     ~ImageWindow() override { FreeSurface(); }
 
     // A surface of the size, all white; none for an empty size.
@@ -52,6 +59,7 @@ class ImageWindow final : public NativeWindow, public ScreenOutput {
     void Present(const DamageTracker& changes) {
         if (!memoryDc_ || !IsWindowVisible(Handle())) return;  // the first paint shows all
         dc_ = GetDC(Handle());
+        SetStretchBltMode(dc_, COLORONCOLOR);
         SendChanges(changes, canvas_, *this);
         ReleaseDC(Handle(), dc_);
         dc_ = nullptr;
@@ -64,17 +72,26 @@ class ImageWindow final : public NativeWindow, public ScreenOutput {
         SetDCBrushColor(dc_, RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
         const auto brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
         for (const SolidRect& s : run) {
-            const RECT area{s.Rect.Left, s.Rect.Top, s.Rect.Right, s.Rect.Bottom};
+            const RECT area{s.Rect.Left * scale_, s.Rect.Top * scale_, s.Rect.Right * scale_,
+                            s.Rect.Bottom * scale_};
             FillRect(dc_, &area, brush);
         }
     }
-    // The screen copies from the section while the program waits in BitBlt: it
+    // The screen copies from the section while the program waits in the call: it
     // never reads the memory later.
     bool Copy(const TRect& r) override {
-        BitBlt(dc_, r.Left, r.Top, static_cast<int>(r.Width()), static_cast<int>(r.Height()),
-               memoryDc_, r.Left, r.Top, SRCCOPY);
+        const auto width = static_cast<int>(r.Width());
+        const auto height = static_cast<int>(r.Height());
+        if (scale_ == 1) {
+            BitBlt(dc_, r.Left, r.Top, width, height, memoryDc_, r.Left, r.Top, SRCCOPY);
+        } else {
+            StretchBlt(dc_, r.Left * scale_, r.Top * scale_, width * scale_, height * scale_,
+                       memoryDc_, r.Left, r.Top, width, height, SRCCOPY);
+        }
         return true;
     }
+
+    int32_t Scale() const { return scale_; }
 
     uint32_t* bits = nullptr;
 
@@ -104,7 +121,8 @@ class ImageWindow final : public NativeWindow, public ScreenOutput {
     HBITMAP section_ = nullptr;
     HDC memoryDc_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
-    HDC dc_ = nullptr;  // the window's, while a flush or a paint runs
+    const int32_t scale_;  // device pixels a side of each of the surface's pixels
+    HDC dc_ = nullptr;     // the window's, while a flush or a paint runs
     std::optional<POINT> lastPointer_;
 };
 
@@ -115,9 +133,14 @@ LRESULT CALLBACK ImageWindow::Procedure(HWND window, UINT message, WPARAM wParam
         case WM_PAINT: {
             PAINTSTRUCT paint;
             self->dc_ = BeginPaint(window, &paint);
+            SetStretchBltMode(self->dc_, COLORONCOLOR);
             if (self->memoryDc_) {
+                // The surface's pixels the exposed area touches, whole.
                 const RECT& r = paint.rcPaint;
-                const TRect exposed{r.left, r.top, r.right, r.bottom};
+                const int32_t s = self->scale_;
+                const TRect exposed{ScenePixelOf(r.left, s), ScenePixelOf(r.top, s),
+                                    ScenePixelOf(r.right - 1, s) + 1,
+                                    ScenePixelOf(r.bottom - 1, s) + 1};
                 SendCopies({&exposed, 1}, self->canvas_, *self);
             }
             EndPaint(window, &paint);
@@ -134,7 +157,10 @@ LRESULT CALLBACK ImageWindow::Procedure(HWND window, UINT message, WPARAM wParam
                 return 0;
             self->lastPointer_ = p;
             TImage& image = self->image_;
-            if (image.OnMouseMove) image.OnMouseMove(&image, ShiftState(), p.x, p.y);
+            // In the scene's pixels, which the desktop's scale enlarges.
+            const int32_t s = self->scale_;
+            if (image.OnMouseMove)
+                image.OnMouseMove(&image, ShiftState(), ScenePixelOf(p.x, s), ScenePixelOf(p.y, s));
             return 0;
         }
         // A press on the image is the image's own: it has no handler, and the form
@@ -161,8 +187,10 @@ struct TImage::Impl {
     int32_t width = 0;
     int32_t height = 0;
 
+    // The window's place and size for the surface's, in device pixels.
     void Place() {
-        SetWindowPos(window.Handle(), nullptr, left, top, width, height,
+        const int32_t s = window.Scale();
+        SetWindowPos(window.Handle(), nullptr, left * s, top * s, width * s, height * s,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
 };

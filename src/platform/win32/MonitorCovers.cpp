@@ -1,8 +1,8 @@
 // The monitors beside the primary one: a black topmost popup window on each, that
 // never takes the focus. The pointer is hidden over it as over the form, since the
 // cursor's display count belongs to the program's thread. A pointer movement over
-// a cover reaches the form in the form's coordinates. The covers show and hide
-// with the form, and are made again when the monitors change.
+// a cover reaches the form in the form's coordinates, in the scene's pixels. The covers show and
+// hide with the form, and are made again when the monitors change.
 #include "MonitorCovers.h"
 
 #include <windows.h>

@@ -15,6 +15,7 @@ using namespace std::chrono_literals;
 // Making a prefix runs wineboot, which takes up to a minute on a busy machine.
 constexpr auto kPrefixReadyWait = 180s;
 constexpr auto kServerStopWait = 10s;
+constexpr auto kRegistryWait = 60s;
 
 // The marker the project's prefix script leaves once the prefix is complete.
 constexpr const char* kReadyMarker = ".zenuva-ready";
@@ -90,4 +91,19 @@ std::filesystem::path WineProgram::SettingsPath() const {
         if (std::filesystem::is_directory(roaming)) return roaming / "Zenuva" / "ZENUVA.DEF";
     }
     throw std::runtime_error("no user profile in the Wine prefix " + prefix_.string());
+}
+
+void WineProgram::SetDotsPerInch(std::optional<int> dotsPerInch) const {
+    const std::string key = "'HKCU\\Control Panel\\Desktop' /v LogPixels /f";
+    const std::string command =
+        dotsPerInch ? "wine reg add " + key + " /t REG_DWORD /d " + std::to_string(*dotsPerInch)
+                    : "wine reg delete " + key;
+    ChildOptions options = InPrefix(prefix_, command);
+    // reg needs no display, and must not take one.
+    options.unsetEnvironment = {"DISPLAY"};
+    ChildProcess reg(options);
+    const ExitStatus status = reg.WaitForExit(kRegistryWait);
+    if (status != ExitStatus::Code(0))
+        throw std::runtime_error("\"" + command + "\" failed in the Wine prefix " +
+                                 prefix_.string());
 }

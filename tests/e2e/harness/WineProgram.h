@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ChildProcess.h"
@@ -27,6 +28,11 @@ class WineProgram {
     // The settings file as the program on Windows places it: the user's roaming
     // application data folder in the prefix.
     std::filesystem::path SettingsPath() const;
+    // The desktop's resolution for the programs started after: the user's
+    // LogPixels in the prefix's registry, which Wine reads before the machine's.
+    // None removes the value, leaving the prefix's own (96). Throws
+    // std::runtime_error when the registry cannot be changed.
+    void SetDotsPerInch(std::optional<int> dotsPerInch) const;
 
   private:
     std::filesystem::path program_;
