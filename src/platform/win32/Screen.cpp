@@ -11,22 +11,13 @@
 
 namespace {
 TScreen theScreen;
-
-// The system DPI, which the screen's device context reports to a DPI-aware
-// process whatever its per-monitor awareness: the primary monitor's at sign-in.
-// It exists on every Windows the program runs on, unlike GetDpiForSystem.
-int32_t PrimaryMonitorDpi() {
-    HDC screen = GetDC(nullptr);
-    if (!screen) return kDefaultPixelsPerInch;
-    const int32_t dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : kDefaultPixelsPerInch;
-}
 }  // namespace
 
 TScreen* Screen = &theScreen;
 
-int32_t DesktopScale() { return Screen->SizeSet() ? 1 : ScaleOfResolution(PrimaryMonitorDpi()); }
+// The system DPI, which the screen's device context reports to a DPI-aware
+// process whatever its per-monitor awareness: the primary monitor's at sign-in.
+int32_t DesktopScale() { return Screen->SizeSet() ? 1 : ScaleOfResolution(ScreenPixelsPerInch()); }
 
 int32_t TScreen::Width() const {
     return width_ ? width_ : GetSystemMetrics(SM_CXSCREEN) / DesktopScale();
