@@ -1,6 +1,8 @@
-// The settings dialog's handlers: the arrow controls, check boxes and radio
-// buttons each form a family driven by one table, and the form's own creation and
-// Alt key, which hands the keyboard and the exit watch back to the saver window.
+// The settings dialog's handlers: each arrow control and check box edits the
+// setting the settings' table gives it, the radio buttons choose the swimmer
+// whose speed shows, and the form's own creation and Alt key, which hands the
+// keyboard and the exit watch back to the saver window.
+#include <iterator>
 #include <string>
 
 #include "Cursor.h"
@@ -10,87 +12,130 @@
 #include "Zenuva1.h"
 #include "Zenuva2.h"
 
-// An arrow control, the edit box that shows its field, and the field of Form1.
-struct TForm2::ArrowBinding {
+namespace {
+
+// An arrow control with the edit box beside it.
+struct ArrowControl {
     TUpDown* TForm2::*upDown;
     TEdit* TForm2::*edit;
-    int32_t& (*field)(const TForm2& dialog);
-    // What the controls show is the field plus this: the swimmer count is the
-    // last swimmer's number plus one.
-    int32_t shownOffset;
 };
 
-struct TForm2::CheckBinding {
-    TCheckBox* TForm2::*box;
-    int32_t TForm1::*flag;
+// The controls by their numbers, the numbers the settings' table gives each
+// setting's control: UpDown1 with Edit1 first, CheckBox1 first.
+constexpr ArrowControl kArrowControls[] = {
+    {&TForm2::UpDown1, &TForm2::Edit1}, {&TForm2::UpDown2, &TForm2::Edit2},
+    {&TForm2::UpDown3, &TForm2::Edit3}, {&TForm2::UpDown4, &TForm2::Edit4},
+    {&TForm2::UpDown5, &TForm2::Edit5}, {&TForm2::UpDown6, &TForm2::Edit6},
 };
-
-const TForm2::ArrowBinding TForm2::kArrows[kArrowCount] = {
-    {&TForm2::UpDown1, &TForm2::Edit1,
-     [](const TForm2&) -> int32_t& { return Form1->FireflyCount; }, 0},
-    {&TForm2::UpDown2, &TForm2::Edit2, [](const TForm2&) -> int32_t& { return Form1->SeaPeriod; },
-     0},
-    {&TForm2::UpDown3, &TForm2::Edit3, [](const TForm2&) -> int32_t& { return Form1->GlowPeriod; },
-     0},
-    {&TForm2::UpDown4, &TForm2::Edit4, [](const TForm2&) -> int32_t& { return Form1->SpawnPeriod; },
-     0},
-    {&TForm2::UpDown5, &TForm2::Edit5,
-     [](const TForm2& dialog) -> int32_t& { return Form1->MovePeriod[dialog.SelectedSwimmer]; }, 0},
-    {&TForm2::UpDown6, &TForm2::Edit6, [](const TForm2&) -> int32_t& { return Form1->LastSwimmer; },
-     SettingNamed("LastSwimmer").shownOffset},
+constexpr TCheckBox* TForm2::*kCheckBoxes[] = {
+    &TForm2::CheckBox1,
+    &TForm2::CheckBox2,
+    &TForm2::CheckBox3,
 };
+constexpr int32_t kArrowCount = std::size(kArrowControls);
+constexpr int32_t kCheckBoxCount = std::size(kCheckBoxes);
 
-const TForm2::CheckBinding TForm2::kChecks[kCheckCount] = {
-    {&TForm2::CheckBox1, &TForm1::SeaCycleOn},
-    {&TForm2::CheckBox2, &TForm1::GlowOn},
-    {&TForm2::CheckBox3, &TForm1::SpawnOn},
-};
+// How many settings a control edits, by its kind and number.
+consteval int32_t SettingsOn(bool isSwitch, int32_t control) {
+    int32_t count = 0;
+    for (const SettingLimits& setting : kSettings)
+        count += setting.IsSwitch() == isSwitch && setting.control == control;
+    return count;
+}
 
-void TForm2::ShowField(const ArrowBinding& arrow) {
-    const int64_t shown = int64_t{arrow.field(*this)} + arrow.shownOffset;
-    (this->*arrow.edit)->SetText(std::to_string(shown));
+// Every setting's control is one of the dialog's, and every control edits a
+// setting; only the swimmers share one, the arrow of their speeds.
+consteval bool ControlsMatchTheSettings() {
+    for (const SettingLimits& setting : kSettings) {
+        const int32_t controls = setting.IsSwitch() ? kCheckBoxCount : kArrowCount;
+        if (setting.control < 1 || setting.control > controls) return false;
+    }
+    for (int32_t arrow = 1; arrow <= kArrowCount; ++arrow)
+        if (SettingsOn(false, arrow) != 1 && SettingsOn(false, arrow) != kSwimmerSlots)
+            return false;
+    for (int32_t box = 1; box <= kCheckBoxCount; ++box)
+        if (SettingsOn(true, box) != 1) return false;
+    return true;
+}
+static_assert(ControlsMatchTheSettings(), "the dialog's controls and the settings disagree");
+
+}  // namespace
+
+void TForm2::SetArrowRanges() {
+    for (const SettingLimits& setting : kSettings) {
+        if (setting.IsSwitch()) continue;
+        TUpDown* arrows = this->*kArrowControls[setting.control - 1].upDown;
+        arrows->SetMin(static_cast<int16_t>(setting.lowest + setting.shownOffset));
+        arrows->SetMax(static_cast<int16_t>(setting.highest + setting.shownOffset));
+        arrows->SetIncrement(setting.arrowStep);
+    }
+}
+
+const SettingLimits& TForm2::ArrowSetting(int32_t arrow) const {
+    const SettingLimits* shown = nullptr;
+    int32_t sharing = 0;  // the settings on this arrow so far
+    for (const SettingLimits& setting : kSettings) {
+        if (setting.IsSwitch() || setting.control != arrow) continue;
+        if (sharing == 0 || sharing == SelectedSwimmer) shown = &setting;
+        ++sharing;
+    }
+    return *shown;
+}
+
+void TForm2::ShowField(int32_t arrow) {
+    const SettingLimits& setting = ArrowSetting(arrow);
+    const int64_t shown = int64_t{setting.field(*Form1)} + setting.shownOffset;
+    const ArrowControl& controls = kArrowControls[arrow - 1];
+    (this->*controls.edit)->SetText(std::to_string(shown));
     // The arrow control holds 16 bits: it gets the low 16 bits of the value, and
     // keeps within its range what lies outside it.
-    (this->*arrow.upDown)->SetPosition(static_cast<int16_t>(shown));
+    (this->*controls.upDown)->SetPosition(static_cast<int16_t>(shown));
 }
 
-void TForm2::ArrowChanging(const ArrowBinding& arrow) {
+void TForm2::ArrowChanging(int32_t arrow) {
     // Raised before the click's step: the edit box and the field get the position
     // the arrow control had, and so stay one step behind it.
-    const int32_t position = (this->*arrow.upDown)->Position();
-    (this->*arrow.edit)->SetText(std::to_string(position));
-    arrow.field(*this) = position - arrow.shownOffset;
+    const SettingLimits& setting = ArrowSetting(arrow);
+    const ArrowControl& controls = kArrowControls[arrow - 1];
+    const int32_t position = (this->*controls.upDown)->Position();
+    (this->*controls.edit)->SetText(std::to_string(position));
+    setting.field(*Form1) = position - setting.shownOffset;
 }
 
-void TForm2::CheckBoxClick(const CheckBinding& check) {
-    Form1->*check.flag = (this->*check.box)->Checked() ? kSwitchOn : kSwitchOff;
+void TForm2::CheckBoxClick(int32_t box) {
+    for (const SettingLimits& setting : kSettings)
+        if (setting.IsSwitch() && setting.control == box)
+            setting.field(*Form1) =
+                (this->*kCheckBoxes[box - 1])->Checked() ? kSwitchOn : kSwitchOff;
 }
 
 void TForm2::SelectSwimmer(int32_t swimmer) {
     SelectedSwimmer = swimmer;
-    ShowField(kArrows[kSpeedArrow]);
+    ShowField(SettingNamed("MovePeriod[0]").control);
 }
 
 void TForm2::FormCreate(TObject* /*Sender*/) {
     SelectedSwimmer = 0;
-    for (const ArrowBinding& arrow : kArrows)
+    for (int32_t arrow = 1; arrow <= kArrowCount; ++arrow)
         ShowField(arrow);
     // The boxes start ticked: clearing one raises its click handler, which turns
     // any other value of its switch into kSwitchOff.
-    for (const CheckBinding& check : kChecks)
-        (this->*check.box)->SetChecked(Form1->*check.flag == kSwitchOn);
+    for (const SettingLimits& setting : kSettings)
+        if (setting.IsSwitch())
+            (this->*kCheckBoxes[setting.control - 1])
+                ->SetChecked(setting.field(*Form1) == kSwitchOn);
 }
 
-void TForm2::UpDown1Changing(TObject*, bool&) { ArrowChanging(kArrows[kFireflyCountArrow]); }
-void TForm2::UpDown2Changing(TObject*, bool&) { ArrowChanging(kArrows[kSeaPeriodArrow]); }
-void TForm2::UpDown3Changing(TObject*, bool&) { ArrowChanging(kArrows[kGlowPeriodArrow]); }
-void TForm2::UpDown4Changing(TObject*, bool&) { ArrowChanging(kArrows[kSpawnPeriodArrow]); }
-void TForm2::UpDown5Changing(TObject*, bool&) { ArrowChanging(kArrows[kSpeedArrow]); }
-void TForm2::UpDown6Changing(TObject*, bool&) { ArrowChanging(kArrows[kSwimmerCountArrow]); }
+void TForm2::UpDown1Changing(TObject*, bool&) { ArrowChanging(1); }
+void TForm2::UpDown2Changing(TObject*, bool&) { ArrowChanging(2); }
+void TForm2::UpDown3Changing(TObject*, bool&) { ArrowChanging(3); }
+void TForm2::UpDown4Changing(TObject*, bool&) { ArrowChanging(4); }
+void TForm2::UpDown5Changing(TObject*, bool&) { ArrowChanging(5); }
+void TForm2::UpDown6Changing(TObject*, bool&) { ArrowChanging(6); }
 
-void TForm2::CheckBox1Click(TObject*) { CheckBoxClick(kChecks[kSeaCycleCheck]); }
-void TForm2::CheckBox2Click(TObject*) { CheckBoxClick(kChecks[kGlowCheck]); }
-void TForm2::CheckBox3Click(TObject*) { CheckBoxClick(kChecks[kSpawnCheck]); }
+void TForm2::CheckBox1Click(TObject*) { CheckBoxClick(1); }
+void TForm2::CheckBox2Click(TObject*) { CheckBoxClick(2); }
+void TForm2::CheckBox3Click(TObject*) { CheckBoxClick(3); }
 
 void TForm2::RadioButton1Click(TObject*) { SelectSwimmer(0); }
 void TForm2::RadioButton2Click(TObject*) { SelectSwimmer(1); }
@@ -100,8 +145,8 @@ void TForm2::Button1Click(TObject*) { WriteSettings(); }
 
 void TForm2::FormKeyDown(TObject* /*Sender*/, uint16_t& Key, TShiftState /*Shift*/) {
     if (Key != VK_MENU) return;
-    for (const CheckBinding& check : kChecks)
-        CheckBoxClick(check);
+    for (int32_t box = 1; box <= kCheckBoxCount; ++box)
+        CheckBoxClick(box);
     ShowCursor(false);  // balances the saver window's ShowCursor(true) on opening
     SetVisible(false);
     SetKeyPreview(false);

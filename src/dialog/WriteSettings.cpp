@@ -1,5 +1,5 @@
-// The save: Form1's fields handed to the settings file's writer in file order. A
-// save that fails says why on stderr; the dialog itself stays silent.
+// The save: Form1's settings handed to the settings file's writer. A save that
+// fails says why on stderr; the dialog itself stays silent.
 #include "WriteSettings.h"
 
 #include <cstdio>
@@ -8,9 +8,7 @@
 #include "Zenuva1.h"
 
 void WriteSettings() {
-    const SettingsSaveResult result = WriteSettingsFile(
-        {Form1->FireflyCount, Form1->GlowPeriod, Form1->SpawnPeriod, Form1->SeaPeriod,
-         Form1->GlowOn, Form1->SpawnOn, Form1->SeaCycleOn, Form1->LastSwimmer, Form1->MovePeriod});
+    const SettingsSaveResult result = WriteSettingsFile(*Form1);
     if (!result) {
         std::fprintf(stderr, "zenuva: %s\n", SaveFailureMessage(result).c_str());
         std::fflush(stderr);

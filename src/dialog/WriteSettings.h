@@ -1,4 +1,4 @@
-// Saving the saver window's eleven settings to the settings file, as the dialog's
+// Saving the saver window's settings to the settings file, as the dialog's
 // save button does.
 #pragma once
 

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "SettingsTable.h"
-
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -24,10 +22,12 @@ Control* Place(Control* control, Bounds b, int32_t tabOrder) {
     return control;
 }
 
-TGroupBox* NewGroupBox(TForm* parent, Bounds b, const char* caption, int32_t tabOrder) {
-    auto* box = Place(new TGroupBox(parent), b, tabOrder);
-    box->SetCaption(caption);
-    return box;
+// A control with a caption: a group box, a check box, a radio button.
+template <class Control, class Parent>
+Control* NewCaptioned(Parent* parent, Bounds b, const char* caption, int32_t tabOrder) {
+    auto* control = Place(new Control(parent), b, tabOrder);
+    control->SetCaption(caption);
+    return control;
 }
 
 TEdit* NewEdit(TGroupBox* parent, Bounds b, TColor colour, int32_t tabOrder) {
@@ -38,30 +38,23 @@ TEdit* NewEdit(TGroupBox* parent, Bounds b, TColor colour, int32_t tabOrder) {
 }
 
 TCheckBox* NewCheckBox(TGroupBox* parent, Bounds b, const char* caption, int32_t tabOrder) {
-    auto* box = Place(new TCheckBox(parent), b, tabOrder);
-    box->SetCaption(caption);
+    auto* box = NewCaptioned<TCheckBox>(parent, b, caption, tabOrder);
     box->SetChecked(true);
     return box;
-}
-
-// An arrow control over the setting's range as the dialog shows it.
-TUpDown* NewUpDown(TForm* parent, Bounds b, const SettingLimits& setting, int32_t tabOrder) {
-    auto* arrows = Place(new TUpDown(parent), b, tabOrder);
-    arrows->SetMin(static_cast<int16_t>(setting.lowest + setting.shownOffset));
-    arrows->SetMax(static_cast<int16_t>(setting.highest + setting.shownOffset));
-    arrows->SetIncrement(setting.arrowStep);
-    return arrows;
-}
-
-TRadioButton* NewRadioButton(TForm* parent, Bounds b, const char* caption, int32_t tabOrder) {
-    auto* button = Place(new TRadioButton(parent), b, tabOrder);
-    button->SetCaption(caption);
-    return button;
 }
 
 }  // namespace
 
 TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
+    LayOutForm();
+    CreateControls();
+    // The handlers are bound once the designed state is in place, so that it
+    // raises none of them.
+    BindHandlers();
+    FormCreate(this);
+}
+
+void TForm2::LayOutForm() {
     SetPixelsPerInch(kDesignPixelsPerInch);
     SetCaption("設定です");
     SetPosition(548, 132);
@@ -72,38 +65,42 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     // The class is named once the window flags are final: a change of flags may
     // give the window a new native window.
     SetWindowClassName(kDialogWindowClass);
+}
 
-    GroupBox1 = NewGroupBox(this, {16, 304, 100, 46}, "海ボタルの数", 0);
+void TForm2::CreateControls() {
+    GroupBox1 = NewCaptioned<TGroupBox>(this, {16, 304, 100, 46}, "海ボタルの数", 0);
     Edit1 = NewEdit(GroupBox1, {24, 20, 48, 17}, clInfoBk, 0);
-    GroupBox2 = NewGroupBox(this, {16, 248, 116, 46}, "海の色の変化", 1);
+    GroupBox2 = NewCaptioned<TGroupBox>(this, {16, 248, 116, 46}, "海の色の変化", 1);
     Edit2 = NewEdit(GroupBox2, {44, 20, 48, 17}, clAqua, 0);
     CheckBox1 = NewCheckBox(GroupBox2, {14, 20, 16, 16}, "CheckBox1", 1);
-    GroupBox3 = NewGroupBox(this, {16, 136, 116, 46}, "海ボタルの変化", 2);
+    GroupBox3 = NewCaptioned<TGroupBox>(this, {16, 136, 116, 46}, "海ボタルの変化", 2);
     Edit3 = NewEdit(GroupBox3, {44, 20, 48, 17}, clTeal, 0);
     CheckBox2 = NewCheckBox(GroupBox3, {14, 20, 16, 16}, "CheckBox2", 1);
-    GroupBox4 = NewGroupBox(this, {16, 192, 116, 46}, "海ボタルの生成", 3);
+    GroupBox4 = NewCaptioned<TGroupBox>(this, {16, 192, 116, 46}, "海ボタルの生成", 3);
     CheckBox3 = NewCheckBox(GroupBox4, {14, 20, 16, 16}, "CheckBox3", 0);
     Edit4 = NewEdit(GroupBox4, {44, 20, 48, 17}, clLime, 1);
-    GroupBox5 = NewGroupBox(this, {56, 68, 112, 46}, "ゼヌーバの速度", 4);
+    GroupBox5 = NewCaptioned<TGroupBox>(this, {56, 68, 112, 46}, "ゼヌーバの速度", 4);
     Edit5 = NewEdit(GroupBox5, {28, 20, 48, 17}, clYellow, 0);
-    UpDown1 = NewUpDown(this, {136, 318, 36, 20}, SettingNamed("FireflyCount"), 5);
-    UpDown2 = NewUpDown(this, {152, 262, 36, 20}, SettingNamed("SeaPeriod"), 6);
-    UpDown3 = NewUpDown(this, {152, 152, 36, 20}, SettingNamed("GlowPeriod"), 7);
-    UpDown4 = NewUpDown(this, {152, 208, 36, 20}, SettingNamed("SpawnPeriod"), 8);
-    UpDown5 = NewUpDown(this, {184, 82, 36, 20}, SettingNamed("MovePeriod[0]"), 9);
+    UpDown1 = Place(new TUpDown(this), {136, 318, 36, 20}, 5);
+    UpDown2 = Place(new TUpDown(this), {152, 262, 36, 20}, 6);
+    UpDown3 = Place(new TUpDown(this), {152, 152, 36, 20}, 7);
+    UpDown4 = Place(new TUpDown(this), {152, 208, 36, 20}, 8);
+    UpDown5 = Place(new TUpDown(this), {184, 82, 36, 20}, 9);
     Button1 = Place(new TButton(this), {152, 352, 49, 25}, 10);
     Button1->SetCaption("記録");
-    RadioButton1 = NewRadioButton(this, {12, 64, 40, 16}, "１", 11);
+    RadioButton1 = NewCaptioned<TRadioButton>(this, {12, 64, 40, 16}, "１", 11);
     RadioButton1->SetChecked(true);
-    RadioButton2 = NewRadioButton(this, {12, 88, 40, 16}, "２", 12);
-    RadioButton3 = NewRadioButton(this, {12, 112, 40, 16}, "３", 13);
-    GroupBox6 = NewGroupBox(this, {16, 8, 100, 46}, "ゼヌーバの数", 14);
+    RadioButton2 = NewCaptioned<TRadioButton>(this, {12, 88, 40, 16}, "２", 12);
+    RadioButton3 = NewCaptioned<TRadioButton>(this, {12, 112, 40, 16}, "３", 13);
+    GroupBox6 = NewCaptioned<TGroupBox>(this, {16, 8, 100, 46}, "ゼヌーバの数", 14);
     Edit6 = NewEdit(GroupBox6, {24, 20, 48, 17}, clWhite, 0);
-    UpDown6 = NewUpDown(this, {136, 24, 36, 20}, SettingNamed("LastSwimmer"), 15);
+    UpDown6 = Place(new TUpDown(this), {136, 24, 36, 20}, 15);
+    // The arrows' ranges and steps are their settings'.
+    SetArrowRanges();
     UpDown6->SetPosition(1);
+}
 
-    // The handlers are bound once the designed state is in place, so that it
-    // raises none of them.
+void TForm2::BindHandlers() {
     OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
     UpDown1->OnChanging = [this](TObject* s, bool& a) { UpDown1Changing(s, a); };
@@ -119,6 +116,4 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     RadioButton1->OnClick = [this](TObject* s) { RadioButton1Click(s); };
     RadioButton2->OnClick = [this](TObject* s) { RadioButton2Click(s); };
     RadioButton3->OnClick = [this](TObject* s) { RadioButton3Click(s); };
-
-    FormCreate(this);
 }

@@ -10,6 +10,7 @@
 #include "Edit.h"
 #include "Form.h"
 #include "GroupBox.h"
+#include "SettingsTable.h"
 #include "UpDown.h"
 
 // The dialog window's class, by which a new start finds a running copy.
@@ -68,26 +69,21 @@ class TForm2 : public TForm {
     explicit TForm2(TComponent* Owner);
 
   private:
-    struct ArrowBinding;
-    struct CheckBinding;
-    // The arrow controls and the check boxes, in the order of their bindings.
-    enum Arrow {
-        kFireflyCountArrow,
-        kSeaPeriodArrow,
-        kGlowPeriodArrow,
-        kSpawnPeriodArrow,
-        kSpeedArrow,
-        kSwimmerCountArrow,
-        kArrowCount
-    };
-    enum Check { kSeaCycleCheck, kGlowCheck, kSpawnCheck, kCheckCount };
-    static const ArrowBinding kArrows[kArrowCount];
-    static const CheckBinding kChecks[kCheckCount];
+    // The construction's steps, in their order: the form, its controls in their
+    // designed state, then the handlers.
+    void LayOutForm();
+    void CreateControls();
+    void BindHandlers();
 
+    // Gives each arrow control the range and step of its settings.
+    void SetArrowRanges();
+    // The setting an arrow control shows: its own or, on the arrow the swimmers
+    // share, the selected swimmer's.
+    const SettingLimits& ArrowSetting(int32_t arrow) const;
     // Puts the field an arrow control edits into its edit box and its position.
-    void ShowField(const ArrowBinding& arrow);
-    void ArrowChanging(const ArrowBinding& arrow);
-    void CheckBoxClick(const CheckBinding& check);
+    void ShowField(int32_t arrow);
+    void ArrowChanging(int32_t arrow);
+    void CheckBoxClick(int32_t box);
     void SelectSwimmer(int32_t swimmer);
 };
 

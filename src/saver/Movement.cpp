@@ -18,7 +18,7 @@ int32_t RandomStep() { return std::rand() % kLongestStep + 1; }
 
 // Off one edge, onto the other. Not symmetric: past the right or bottom edge the
 // box reappears wholly visible at 0; past the left or top it is parked just
-// outside the far edge and drifts back into view. The tests are strict.
+// outside the far edge and drifts back into view.
 int32_t Wrap(int64_t value, int32_t size, int32_t min, int32_t max) {
     if (value > max) return 0;
     if (value + size < min) return max;
@@ -30,8 +30,7 @@ int32_t Wrap(int64_t value, int32_t size, int32_t min, int32_t max) {
 int32_t TForm1::FindOverlaps(int32_t mover, int32_t x, int32_t y, int32_t w, int32_t h,
                              int32_t last, int32_t* overlap, const int32_t* xs, const int32_t* ys) {
     int32_t lastListed = kNoOverlap;
-    const int32_t highest = last < kSwimmerSlots - 1 ? last : kSwimmerSlots - 1;
-    for (int32_t k = 0; k <= highest; ++k) {
+    for (int32_t k = 0; k <= HighestSwimmerOf(last); ++k) {
         if (k == mover) continue;
         // Boxes overlap when they share a pixel; touching at a distance of exactly
         // w or h is not overlapping.
@@ -42,10 +41,7 @@ int32_t TForm1::FindOverlaps(int32_t mover, int32_t x, int32_t y, int32_t w, int
     return lastListed;
 }
 
-void TForm1::MoveSwimmer(int32_t i) {
-    Increment(MoveCount[i]);
-    if (MoveCount[i] <= MovePeriod[i]) return;
-
+void TForm1::StepSwimmer(int32_t i) {
     const int32_t stepX = RandomStep();
     const int32_t stepY = RandomStep();
     Increment(TurnCount[i]);
@@ -77,5 +73,4 @@ void TForm1::MoveSwimmer(int32_t i) {
     }
 
     if (Mode == ModeGrace) Mode = ModeWatching;
-    MoveCount[i] = 1;
 }

@@ -48,3 +48,8 @@ void TForm1::DrawSwimmer(int32_t frame, int32_t width, int32_t height, int32_t x
     }
     Form1->Image1->Canvas().CopyMasked(x, y, width, height, mask->Canvas(), colour->Canvas());
 }
+
+void TForm1::DrawActiveSwimmers() {
+    for (int32_t i = 0; i <= LastActiveSwimmer(); ++i)
+        DrawSwimmer(Frame[i], SpriteWidth, SpriteHeight, PosX[i], PosY[i]);
+}

@@ -1,15 +1,48 @@
-// The saver window's construction: the form layout, the scene's defaults, the
-// settings, the full-screen set-up and the first picture.
+// The saver window's construction, step by step: the form and its components,
+// the scene's defaults, the settings, the full-screen set-up, the scene laid out
+// on the screen with its first picture, and the tick started. Laying the scene
+// out serves a running scene too, when its size changes.
 #include "Zenuva1.h"
 
 #include "Screen.h"
 #include "SettingsFile.h"
-#include "SettingsTable.h"
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// Image1's place and size in the form's layout, until the screen's size replaces it.
+constexpr int32_t kLayoutImageWidth = 41;
+constexpr int32_t kLayoutImageHeight = 58;
+
+constexpr int32_t kTickMilliseconds = 60;
+
+// Where the swimmers start, as fractions of the screen's width and height: a
+// fifth, a half and five sevenths of the way across and down, so that they start
+// apart.
+struct Fraction {
+    int64_t numerator, denominator;
+};
+constexpr Fraction kStartPlaces[kSwimmerSlots] = {{1, 5}, {1, 2}, {5, 7}};
+
+int32_t PartOf(int32_t length, Fraction part) {
+    return static_cast<int32_t>(length * part.numerator / part.denominator);
+}
+
+}  // namespace
+
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
-    // The form layout.
+    CreateComponents();
+    SetSceneDefaults();
+    ReadSettings();
+    GoFullScreen();
+    PlaceSwimmersAtStart(Screen->Width(), Screen->Height());
+    // The first picture: the active swimmers on black.
+    LayOutScene(Screen->Width(), Screen->Height(), clBlack);
+    StartTick();
+}
+
+void TForm1::CreateComponents() {
     SetCaption("ゼヌーバスクリーンセーバ");
     SetBorderStyle(bsSingle);
     SetKeyPreview(true);
@@ -24,8 +57,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image1 = new TImage(this);
     Image1->SetLeft(0);
     Image1->SetTop(0);
-    Image1->SetWidth(41);
-    Image1->SetHeight(58);
+    Image1->SetWidth(kLayoutImageWidth);
+    Image1->SetHeight(kLayoutImageHeight);
     Image1->OnMouseMove = [this](TObject* s, TShiftState sh, int32_t x, int32_t y) {
         Image1MouseMove(s, sh, x, y);
     };
@@ -36,29 +69,34 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image6 = new TImage(this);
     Image7 = new TImage(this);
     LoadSprites();
+}
 
-    // Defaults: the settings from their table, then the scene's own state.
-    SetDefaults({FireflyCount, GlowPeriod, SpawnPeriod, SeaPeriod, GlowOn, SpawnOn, SeaCycleOn,
-                 LastSwimmer, MovePeriod});
-    Frame[0] = 0;
-    Frame[1] = 1;
-    Frame[2] = 2;
-    TickInterval = 60;
-    MoveCount[0] = MoveCount[1] = MoveCount[2] = 0;
-    TurnCount[0] = TurnCount[1] = TurnCount[2] = 0;
+// The settings from their table, then the scene's own start values; every other
+// field starts at 0.
+void TForm1::SetSceneDefaults() {
+    SetDefaults(*this);
+    // Each swimmer a frame further into the wing beat.
+    for (int32_t i = 0; i < kSwimmerSlots; ++i)
+        Frame[i] = i;
+    TickInterval = kTickMilliseconds;
     SeaCount = 1;
     SeaPhase = 1;
     SeaLevel = 1;
     GlowCount = 1;
     SpawnCount = 1;
-    GlowStep = 0;
     GlowPattern = 1;
+    SpriteWidth = kSpriteWidth;
+    SpriteHeight = kSpriteHeight;
     Mode = ModeWatching;
-    RepaintCount = 0;
+    FirstMove = 1;
+}
 
-    ReadSettings(FireflyCount, GlowPeriod, SpawnPeriod, SeaPeriod, GlowOn, SpawnOn, SeaCycleOn,
-                 LastSwimmer, MovePeriod);
+void TForm1::ReadSettings() {
+    ReadSettingsFile(*this);
+    if (SettingsOverride) SettingsOverride(*this);
+}
 
+void TForm1::GoFullScreen() {
     SetWindowState(wsMaximized);
     SetBorderStyle(bsNone);
     SetColor(clBlack);
@@ -67,58 +105,32 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     OnMouseMove = [this](TObject* s, TShiftState sh, int32_t x, int32_t y) {
         Image1MouseMove(s, sh, x - Image1->Left(), y - Image1->Top());
     };
+}
 
-    SpriteHeight = 64;
-    SpriteWidth = 48;
-    for (TImage* sprite : {Image2, Image3, Image4, Image5, Image6, Image7}) {
-        sprite->SetHeight(SpriteHeight);
-        sprite->SetWidth(SpriteWidth);
+void TForm1::PlaceSwimmersAtStart(int32_t width, int32_t height) {
+    for (int32_t i = 0; i < kSwimmerSlots; ++i) {
+        PosX[i] = PartOf(width, kStartPlaces[i]);
+        PosY[i] = PartOf(height, kStartPlaces[i]);
     }
+}
 
-    ScreenWidth = Screen->Width();
-    ScreenHeight = Screen->Height();
-    MinX = 0;
-    MinY = 0;
-    MaxX = Screen->Width();
-    MaxY = Screen->Height();
+void TForm1::FitSceneToSize(int32_t width, int32_t height) {
+    LayOutScene(width, height, SeaColor(SeaLevel));
+}
 
-    // The surface is made at the first drawing with the image's size then, so the
-    // size comes first.
-    Image1->SetWidth(ScreenWidth);
-    Image1->SetHeight(ScreenHeight);
+void TForm1::LayOutScene(int32_t width, int32_t height, TColor ground) {
+    ScreenWidth = width;
+    ScreenHeight = height;
+    MaxX = width;
+    MaxY = height;
+    Image1->SetSurfaceSize(width, height);
+    Image1->Canvas().Brush.Color = ground;
+    Image1->Canvas().FillRect({0, 0, width, height});
+    DrawActiveSwimmers();
+    ScatterFireflies(FireflyCount, Fireflies, width, height);
+}
 
-    // The starting places: a fifth, a half and five sevenths of the way across
-    // and down, so that the three start apart.
-    PosX[0] = ScreenWidth / 5;
-    PosY[0] = ScreenHeight / 5;
-    PosX[1] = ScreenWidth / 2;
-    PosY[1] = ScreenHeight / 2;
-    PosX[2] = static_cast<int32_t>(int64_t{ScreenWidth} * 5 / 7);
-    PosY[2] = static_cast<int32_t>(int64_t{ScreenHeight} * 5 / 7);
-
-    Image1->Canvas().Brush.Color = clBlack;
-    Image1->Canvas().FillRect({0, 0, ScreenWidth, ScreenHeight});
-
-    for (int32_t i = 0; i <= LastActiveSwimmer(); ++i)
-        DrawSwimmer(Frame[i], SpriteWidth, SpriteHeight, PosX[i], PosY[i]);
-
+void TForm1::StartTick() {
     Timer1->SetEnabled(true);
     Timer1->SetInterval(TickInterval);
-
-    ScatterFireflies(FireflyCount, Fireflies, ScreenWidth, ScreenHeight);
-
-    FirstMove = 1;
-}
-
-void TForm1::ReadSettings(int32_t& fireflyCount, int32_t& glowPeriod, int32_t& spawnPeriod,
-                          int32_t& seaPeriod, int32_t& glowOn, int32_t& spawnOn,
-                          int32_t& seaCycleOn, int32_t& lastSwimmer, int32_t (&movePeriod)[3]) {
-    const SettingsFields fields{fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
-                                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
-    ReadSettingsFile(fields);
-    if (SettingsOverride) SettingsOverride(fields);
-}
-
-int32_t TForm1::LastActiveSwimmer() const {
-    return LastSwimmer < kSwimmerSlots - 1 ? LastSwimmer : kSwimmerSlots - 1;
 }

@@ -1,6 +1,7 @@
 // The saver window: one full-screen window whose image Image1 is the drawing
 // surface of the whole scene, and which owns the entire scene state as plain
-// integer fields. The settings dialog reads and writes those fields directly.
+// integer fields, its settings among them (SettingsFields). The settings dialog
+// reads and writes those fields directly.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,9 @@ struct FireflyPoint {
     int32_t Y;
 };
 
-// Room in the scene: three swimmer slots and firefly slots 1 to 500.
-constexpr int32_t kSwimmerSlots = 3;
-constexpr int32_t kFireflySlots = 500;
+// The swimmer pictures' size, the box every swimmer moves in.
+constexpr int32_t kSpriteWidth = 48;
+constexpr int32_t kSpriteHeight = 64;
 
 // The watch states of Mode. Watching: a key or a pointer movement may end the
 // saver. Dialog: the settings dialog is open and the saver ignores its input.
@@ -35,7 +36,7 @@ TColor SeaColor(int32_t level);
 // darkest shade shows for two steps in a row.
 int32_t SeaLevelOfPhase(int32_t phase);
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public SettingsFields {
   public:
     // Components, created with the form.
     TTimer* Timer1;
@@ -54,21 +55,19 @@ class TForm1 : public TForm {
                        int32_t Y);
     void Image1MouseMove(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y);
 
-    // Scene fields. A field the constructor does not set starts at 0.
+    // Scene fields beside the settings. A field the constructor does not set
+    // starts at 0.
     int32_t TickInterval = 0;
-    int32_t Frame[3] = {};
-    int32_t Overlap[3] = {};
+    int32_t Frame[kSwimmerSlots] = {};
+    int32_t Overlap[kSwimmerSlots] = {};
     int32_t StartMouseX = 0;
     int32_t StartMouseY = 0;
-    int32_t LastSwimmer = 0;
-    int32_t TurnCount[3] = {};
+    int32_t TurnCount[kSwimmerSlots] = {};
     int32_t DriftX = 0;
     int32_t DriftY = 0;
-    int32_t PosX[3] = {};
-    int32_t PosY[3] = {};
-    int32_t MoveCount[3] = {};
-    int32_t MovePeriod[3] = {};
-    int32_t SeaPeriod = 0;
+    int32_t PosX[kSwimmerSlots] = {};
+    int32_t PosY[kSwimmerSlots] = {};
+    int32_t MoveCount[kSwimmerSlots] = {};
     int32_t SeaCount = 0;
     int32_t SeaPhase = 0;
     int32_t SeaLevel = 0;
@@ -81,18 +80,12 @@ class TForm1 : public TForm {
     int32_t MaxX = 0;
     int32_t MaxY = 0;
     FireflyPoint Fireflies[kFireflySlots + 1] = {};
-    int32_t FireflyCount = 0;
     int32_t SpawnCount = 0;
-    int32_t SpawnPeriod = 0;
     int32_t GlowCount = 0;
-    int32_t GlowPeriod = 0;
     int32_t GlowStep = 0;
     int32_t GlowPattern = 0;
     int32_t Mode = 0;  // ModeWatching, ModeGrace or ModeDialog
     int32_t FirstMove = 0;
-    int32_t SeaCycleOn = 0;
-    int32_t GlowOn = 0;
-    int32_t SpawnOn = 0;
     int32_t RepaintCount = 0;
     int32_t SavedLastSwimmer = 0;
 
@@ -100,12 +93,18 @@ class TForm1 : public TForm {
 
     // Values given for this run only (a host's command line), laid over the
     // settings file's as soon as it has been read, before anything is drawn.
-    static inline std::function<void(const SettingsFields&)> SettingsOverride;
+    static inline std::function<void(SettingsFields&)> SettingsOverride;
 
-    void ReadSettings(int32_t& fireflyCount, int32_t& glowPeriod, int32_t& spawnPeriod,
-                      int32_t& seaPeriod, int32_t& glowOn, int32_t& spawnOn, int32_t& seaCycleOn,
-                      int32_t& lastSwimmer, int32_t (&movePeriod)[3]);
+    // Reads the settings file into the settings fields, then SettingsOverride.
+    void ReadSettings();
+    // Lays the running scene out for a new size (a host's window resized, the
+    // desktop's scale changed): the bounds the swimmers wrap at, a surface of that
+    // size in the sea's current shade with the swimmers where they were, and the
+    // fireflies scattered over all of it.
+    void FitSceneToSize(int32_t width, int32_t height);
     void DrawSwimmer(int32_t frame, int32_t width, int32_t height, int32_t x, int32_t y);
+    // Draws swimmers 0 to LastActiveSwimmer() where they are, in that order.
+    void DrawActiveSwimmers();
     int32_t StepSeaColor(int32_t& phase);
     void PaintSea();
     void ScatterFireflies(int32_t count, FireflyPoint* points, int32_t width, int32_t height);
@@ -125,13 +124,26 @@ class TForm1 : public TForm {
 
     // One swimmer's part of the movement phase: count the tick, move when due.
     void MoveSwimmer(int32_t i);
+    // Moves swimmer i one step at once: the walk, the wing beat and the redraw.
+    void StepSwimmer(int32_t i);
     // The highest swimmer number the loops visit: LastSwimmer, kept within the slots.
-    int32_t LastActiveSwimmer() const;
+    int32_t LastActiveSwimmer() const { return HighestSwimmerOf(LastSwimmer); }
+    // A last swimmer's number kept within the slots.
+    static int32_t HighestSwimmerOf(int32_t last) {
+        return last < kMaxLastSwimmer ? last : kMaxLastSwimmer;
+    }
 
     [[noreturn]] void QuitSaver();
 
   private:
+    // The construction's steps, in their order.
+    void CreateComponents();
     void LoadSprites();
+    void SetSceneDefaults();
+    void GoFullScreen();
+    void PlaceSwimmersAtStart(int32_t width, int32_t height);
+    void LayOutScene(int32_t width, int32_t height, TColor ground);
+    void StartTick();
 };
 
 extern TForm1* Form1;

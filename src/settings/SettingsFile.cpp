@@ -1,5 +1,6 @@
 // The settings file's reader and writer: the drive rule that names the file, an
-// exact "%d" scanner for its eleven values and the file's bytes. The system's own
+// exact "%d" scanner for its values and the file's bytes, both in the order of the
+// settings' table. The system's own
 // file operations are behind SettingsStorage.h.
 #include "SettingsFile.h"
 
@@ -11,11 +12,9 @@
 
 namespace {
 
-constexpr int kFieldCount = 11;
-
-// A file this program writes is at most 143 bytes. Reading stops here so that a
-// runaway file cannot stall start-up; everything past this point counts as the end
-// of the text. It is far beyond any white space a person would put before a value.
+// A file this program writes holds at most 13 bytes a setting. Reading stops here
+// so that a runaway file cannot stall start-up; everything past this point counts
+// as the end of the text. It is far beyond any white space a person would put before a value.
 constexpr size_t kMaxReadBytes = size_t{1} << 20;
 
 // The white space that "%d" skips in the C locale.
@@ -25,7 +24,7 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Converts up to eleven decimal integers as "%d" would, one character at a time so
+// Converts up to one decimal integer a setting as "%d" would, one character at a time so
 // that text can arrive in pieces. The first conversion that fails ends the scan:
 // the character that stopped it stays unread, so every later conversion would fail
 // on it too. Values beyond the int32 range saturate at INT32_MIN / INT32_MAX (the
@@ -47,8 +46,8 @@ class SettingsScanner {
         state_ = State::Done;
     }
 
-    int Count() const { return count_; }
-    int32_t Value(int index) const { return values_[static_cast<size_t>(index)]; }
+    size_t Count() const { return count_; }
+    int32_t Value(size_t index) const { return values_[index]; }
 
   private:
     enum class State { Space, Sign, Digits, Done };
@@ -100,39 +99,33 @@ class SettingsScanner {
         const int64_t value =
             negative_ ? -magnitude_
                       : std::min(magnitude_, int64_t{std::numeric_limits<int32_t>::max()});
-        values_[static_cast<size_t>(count_)] = static_cast<int32_t>(value);
+        values_[count_] = static_cast<int32_t>(value);
         ++count_;
-        state_ = count_ == kFieldCount ? State::Done : State::Space;
+        state_ = count_ == kSettingCount ? State::Done : State::Space;
     }
 
     State state_ = State::Space;
     bool negative_ = false;
     int64_t magnitude_ = 0;
-    std::array<int32_t, kFieldCount> values_{};
-    int count_ = 0;
+    std::array<int32_t, kSettingCount> values_{};
+    size_t count_ = 0;
 };
 
 // Stores the scanned values into the fields in file order through one temporary, so
 // that the fields after a failed conversion repeat the last value converted.
-void StoreScanned(const SettingsScanner& scanner, const SettingsFields& fields) {
+void StoreScanned(const SettingsScanner& scanner, SettingsFields& fields) {
     // Without a first value the temporary would hold nothing; the fields keep theirs.
     if (scanner.Count() == 0) return;
 
-    const std::array<int32_t*, kFieldCount> destinations = {
-        &fields.FireflyCount,  &fields.GlowPeriod,    &fields.SpawnPeriod,   &fields.SeaPeriod,
-        &fields.GlowOn,        &fields.SpawnOn,       &fields.SeaCycleOn,    &fields.LastSwimmer,
-        &fields.MovePeriod[0], &fields.MovePeriod[1], &fields.MovePeriod[2],
-    };
     int32_t temporary = 0;
-    for (int i = 0; i < kFieldCount; ++i) {
+    for (size_t i = 0; i < kSettingCount; ++i) {
+        const SettingLimits& setting = kSettings[i];
         if (i < scanner.Count()) temporary = scanner.Value(i);
-        *destinations[static_cast<size_t>(i)] = temporary;
+        // The scene loops up to a count over fixed-size arrays. Negative values
+        // mean none and are safe, so only the upper limit is enforced.
+        setting.field(fields) =
+            setting.countsSlots ? std::min(temporary, setting.highest) : temporary;
     }
-
-    // The scene loops up to these fields over fixed-size arrays. Negative values mean
-    // none and are safe, so only the upper limits are enforced.
-    fields.LastSwimmer = std::min(fields.LastSwimmer, kMaxLastSwimmer);
-    fields.FireflyCount = std::min(fields.FireflyCount, kMaxFireflyCount);
 }
 
 }  // namespace
@@ -154,7 +147,7 @@ std::optional<std::string> SettingsFileName(const DriveTypeQuery& query) {
     return std::nullopt;
 }
 
-void ParseSettings(std::string_view text, const SettingsFields& fields) {
+void ParseSettings(std::string_view text, SettingsFields& fields) {
     SettingsScanner scanner;
     scanner.Feed(text);
     scanner.Finish();
@@ -162,20 +155,15 @@ void ParseSettings(std::string_view text, const SettingsFields& fields) {
 }
 
 std::string FormatSettings(const SettingsFields& fields) {
-    const std::array<int32_t, kFieldCount> values = {
-        fields.FireflyCount,  fields.GlowPeriod,    fields.SpawnPeriod,   fields.SeaPeriod,
-        fields.GlowOn,        fields.SpawnOn,       fields.SeaCycleOn,    fields.LastSwimmer,
-        fields.MovePeriod[0], fields.MovePeriod[1], fields.MovePeriod[2],
-    };
     std::string text;
-    for (const int32_t value : values) {
-        text += std::to_string(value);
+    for (const SettingLimits& setting : kSettings) {
+        text += std::to_string(setting.ValueIn(fields));
         text += "\r\n";
     }
     return text;
 }
 
-void ReadSettingsFile(const SettingsFields& fields, const DriveTypeQuery& query) {
+void ReadSettingsFile(SettingsFields& fields, const DriveTypeQuery& query) {
     const auto name = SettingsFileName(query);
     if (!name) return;
     for (const auto& path : SettingsReadPaths(*name)) {

@@ -1,6 +1,7 @@
-// The settings file: the saver's eleven settings as decimal integers, one per line,
-// each line ended by CR LF, in a fixed order, with no header. The bytes are the
-// same on every system, so a settings file moves between systems as it is.
+// The settings file: the saver's settings as decimal integers, one per line, each
+// line ended by CR LF, in the order of the settings' table, with no header. The
+// bytes are the same on every system, so a settings file moves between systems as
+// it is.
 #pragma once
 
 #include <cstdint>
@@ -12,30 +13,14 @@
 
 #include "DriveType.h"
 #include "SettingsStorage.h"
+#include "SettingsTable.h"
 
 // Answers the drive type of a root path such as "A:\\".
 using DriveTypeQuery = std::function<uint32_t(const char* rootPath)>;
 
-// The eleven settings, as destinations, in the order of the file's lines.
-struct SettingsFields {
-    int32_t& FireflyCount;
-    int32_t& GlowPeriod;
-    int32_t& SpawnPeriod;
-    int32_t& SeaPeriod;
-    int32_t& GlowOn;
-    int32_t& SpawnOn;
-    int32_t& SeaCycleOn;
-    int32_t& LastSwimmer;
-    int32_t (&MovePeriod)[3];
-};
-
 // The two names the drive rule chooses between.
 constexpr std::string_view kSettingsNameOnC = "C:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
 constexpr std::string_view kSettingsNameOnA = "A:\\WINDOWS\\SYSTEM\\ZENUVA.DEF";
-
-// Largest values the scene has room for.
-constexpr int32_t kMaxLastSwimmer = 2;
-constexpr int32_t kMaxFireflyCount = 500;
 
 // The settings file's name chosen by the drive types of A: and C: (the Windows
 // form, "C:\\WINDOWS\\SYSTEM\\ZENUVA.DEF" or the A: one), or none.
@@ -51,16 +36,15 @@ struct SettingsSaveResult : SaveResult {
     std::filesystem::path path;
 };
 
-// Reads eleven "%d" conversions from text into the fields, in file order.
-void ParseSettings(std::string_view text, const SettingsFields& fields);
+// Reads one "%d" conversion a setting from text into the fields, in file order.
+void ParseSettings(std::string_view text, SettingsFields& fields);
 
 // The file's bytes for the current values of the fields.
 std::string FormatSettings(const SettingsFields& fields);
 
 // Reads the settings file chosen by the drive rule into the fields; without one,
 // or when it cannot be read, the fields keep their values.
-void ReadSettingsFile(const SettingsFields& fields,
-                      const DriveTypeQuery& query = SettingsDriveType);
+void ReadSettingsFile(SettingsFields& fields, const DriveTypeQuery& query = SettingsDriveType);
 
 // Saves the fields to the settings file chosen by the drive rule. A write-protected
 // file is left as it is. Otherwise the new file replaces the old one whole, with the

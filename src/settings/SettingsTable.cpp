@@ -1,7 +1,7 @@
 // Setting the scene's fields from the settings' table.
 #include "SettingsTable.h"
 
-void SetDefaults(const SettingsFields& fields) {
+void SetDefaults(SettingsFields& fields) {
     for (const SettingLimits& setting : kSettings)
         setting.field(fields) = setting.defaultValue;
 }

@@ -1,4 +1,4 @@
-// The module's command line, its setting options made from the settings' table.
+// The module's command line, its setting options those of the settings' table.
 #include "ModuleOptions.h"
 
 #include <charconv>
@@ -22,44 +22,36 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
     return value;
 }
 
-const SettingOption* FindOption(std::string_view name) {
-    for (const SettingOption& option : SettingOptions())
-        if (name == option.name) return &option;
+const SettingLimits* FindSetting(std::string_view option) {
+    for (const SettingLimits& setting : kSettings)
+        if (option == setting.option) return &setting;
     return nullptr;
 }
 
-// The option's value for a number argument: within range, with a message when it
-// was not; none when the argument is not a number at all.
-std::optional<int32_t> NumberValue(const SettingOption& option, std::string_view text,
+int32_t LowestShown(const SettingLimits& setting) { return setting.lowest + setting.shownOffset; }
+int32_t HighestShown(const SettingLimits& setting) { return setting.highest + setting.shownOffset; }
+
+// The field's value for a number argument, kept within the range shown, with a
+// message when it was not; none when the argument is not a number at all.
+std::optional<int32_t> NumberValue(const SettingLimits& setting, std::string_view text,
                                    std::ostream& messages) {
+    const int32_t lowest = LowestShown(setting), highest = HighestShown(setting);
     const std::optional<int64_t> number = ParseInteger(text);
     if (!number) {
-        messages << kProgram << ": --" << option.name << " needs a whole number from " << option.min
-                 << " to " << option.max << ", not \"" << text << "\"; the option is ignored\n";
+        messages << kProgram << ": --" << setting.option << " needs a whole number from " << lowest
+                 << " to " << highest << ", not \"" << text << "\"; the option is ignored\n";
         return {};
     }
     int64_t value = *number;
-    if (value < option.min || value > option.max) {
-        value = value < option.min ? option.min : option.max;
-        messages << kProgram << ": --" << option.name << " " << text << " is outside " << option.min
-                 << " to " << option.max << "; using " << value << "\n";
+    if (value < lowest || value > highest) {
+        value = value < lowest ? lowest : highest;
+        messages << kProgram << ": --" << setting.option << " " << text << " is outside " << lowest
+                 << " to " << highest << "; using " << value << "\n";
     }
-    return static_cast<int32_t>(value) + option.offset;
+    return static_cast<int32_t>(value) - setting.shownOffset;
 }
 
 }  // namespace
-
-const std::vector<SettingOption>& SettingOptions() {
-    static const std::vector<SettingOption> options = [] {
-        std::vector<SettingOption> list;
-        for (const SettingLimits& setting : kSettings)
-            list.push_back({setting.option, setting.lowest + setting.shownOffset,
-                            setting.highest + setting.shownOffset, -setting.shownOffset,
-                            setting.IsSwitch(), setting.field});
-        return list;
-    }();
-    return options;
-}
 
 std::optional<uint32_t> ParseWindowId(std::string_view text) {
     int base = 10;
@@ -96,20 +88,21 @@ ModuleOptions ParseModuleOptions(const std::vector<std::string>& arguments,
                 result.error = "\"" + arguments[i] + "\" is not a window id";
                 return result;
             }
-        } else if (const SettingOption* option = FindOption(name); option && option->isSwitch) {
-            result.settings.push_back({option, kSwitchOn});
-        } else if (const SettingOption* negated =
-                       name.starts_with("no-") ? FindOption(name.substr(3)) : nullptr;
-                   negated && negated->isSwitch) {
+        } else if (const SettingLimits* setting = FindSetting(name);
+                   setting && setting->IsSwitch()) {
+            result.settings.push_back({setting, kSwitchOn});
+        } else if (const SettingLimits* negated =
+                       name.starts_with("no-") ? FindSetting(name.substr(3)) : nullptr;
+                   negated && negated->IsSwitch()) {
             result.settings.push_back({negated, kSwitchOff});
-        } else if (option) {
+        } else if (setting) {
             if (!hasValue) {
                 messages << kProgram << ": " << argument
                          << " needs a value; the option is ignored\n";
                 continue;
             }
-            if (const auto value = NumberValue(*option, arguments[++i], messages))
-                result.settings.push_back({option, *value});
+            if (const auto value = NumberValue(*setting, arguments[++i], messages))
+                result.settings.push_back({setting, *value});
         } else {
             messages << kProgram << ": unknown option \"" << argument
                      << "\" is ignored (--help lists them)\n";
@@ -118,9 +111,9 @@ ModuleOptions ParseModuleOptions(const std::vector<std::string>& arguments,
     return result;
 }
 
-void ApplySettings(const std::vector<SettingValue>& settings, const SettingsFields& fields) {
-    for (const SettingValue& setting : settings)
-        setting.option->field(fields) = setting.value;
+void ApplySettings(const std::vector<SettingValue>& settings, SettingsFields& fields) {
+    for (const SettingValue& given : settings)
+        given.setting->field(fields) = given.value;
 }
 
 std::string UsageText() {
@@ -129,12 +122,12 @@ std::string UsageText() {
          << "Draws the Zenuva scene into the window XScreenSaver names in XSCREENSAVER_WINDOW,\n"
          << "or the window ID (decimal or 0x hex), or the root window.\n"
          << "Each option overrides the settings file for this run:\n";
-    for (const SettingOption& option : SettingOptions()) {
-        if (option.isSwitch)
-            text << "  --" << option.name << " | --no-" << option.name << "\n";
+    for (const SettingLimits& setting : kSettings) {
+        if (setting.IsSwitch())
+            text << "  --" << setting.option << " | --no-" << setting.option << "\n";
         else
-            text << "  --" << option.name << " N   (" << option.min << " to " << option.max
-                 << ")\n";
+            text << "  --" << setting.option << " N   (" << LowestShown(setting) << " to "
+                 << HighestShown(setting) << ")\n";
     }
     return text.str();
 }

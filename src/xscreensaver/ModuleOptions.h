@@ -13,24 +13,11 @@
 
 #include "SettingsTable.h"
 
-// One setting the command line can give: "--name N", or for a switch "--name" and
-// "--no-name". A number is kept within min to max; the field receives it plus
-// offset (the swimmer count is stored as the last swimmer's number).
-struct SettingOption {
-    const char* name;
-    int32_t min;
-    int32_t max;
-    int32_t offset;
-    bool isSwitch;
-    int32_t& (*field)(const SettingsFields& fields);
-};
-
-// Every setting option, in the order of the settings file's lines, which the
-// usage text lists them in.
-const std::vector<SettingOption>& SettingOptions();
-
+// One setting the command line gives: "--option N", or for a switch "--option"
+// and "--no-option", with the option of the settings' table. A number is given
+// as the dialog shows it, and kept within the range shown.
 struct SettingValue {
-    const SettingOption* option;
+    const SettingLimits* setting;
     int32_t value;  // as the field receives it
 };
 
@@ -53,7 +40,7 @@ ModuleOptions ParseModuleOptions(const std::vector<std::string>& arguments, std:
 std::optional<uint32_t> ParseWindowId(std::string_view text);
 
 // Lays the values over the fields, later options winning.
-void ApplySettings(const std::vector<SettingValue>& settings, const SettingsFields& fields);
+void ApplySettings(const std::vector<SettingValue>& settings, SettingsFields& fields);
 
 // The options, one a line, for --help.
 std::string UsageText();

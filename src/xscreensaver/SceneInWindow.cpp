@@ -13,19 +13,6 @@ constexpr uint8_t kEventTypeMask = 0x7F;  // without the bit of a sent event
 
 }  // namespace
 
-void FitSceneToSize(TForm1& scene, int32_t width, int32_t height) {
-    scene.ScreenWidth = width;
-    scene.ScreenHeight = height;
-    scene.MaxX = width;
-    scene.MaxY = height;
-    scene.Image1->SetSurfaceSize(width, height);
-    scene.PaintSea();
-    for (int32_t i = 0; i <= scene.LastActiveSwimmer(); ++i)
-        scene.DrawSwimmer(scene.Frame[i], scene.SpriteWidth, scene.SpriteHeight, scene.PosX[i],
-                          scene.PosY[i]);
-    scene.ScatterFireflies(scene.FireflyCount, scene.Fireflies, width, height);
-}
-
 SceneInWindow::SceneInWindow(xcb_connection_t* connection, const TargetWindow& window,
                              TForm1& scene)
     : connection_(connection),
@@ -93,7 +80,7 @@ void SceneInWindow::Resize(int32_t width, int32_t height) {
     if (width == window_.width && height == window_.height) return;
     window_.width = width;
     window_.height = height;
-    FitSceneToSize(scene_, width, height);
+    scene_.FitSceneToSize(width, height);
 }
 
 void SceneInWindow::End(int status, const char* message) {

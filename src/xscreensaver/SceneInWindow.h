@@ -32,8 +32,3 @@ class SceneInWindow {
     WindowPresenter presenter_;
     QSocketNotifier notifier_;
 };
-
-// Lays a running scene out for a new size: the bounds the swimmers wrap at, a
-// surface of that size in the sea's current shade with the swimmers on it, and
-// the fireflies scattered over all of it.
-void FitSceneToSize(TForm1& scene, int32_t width, int32_t height);

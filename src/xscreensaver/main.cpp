@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TApplication application(argc, argv);
     Screen->SetSize(window->width, window->height);
-    TForm1::SettingsOverride = [&](const SettingsFields& fields) {
+    TForm1::SettingsOverride = [&](SettingsFields& fields) {
         ApplySettings(options.settings, fields);
     };
     try {

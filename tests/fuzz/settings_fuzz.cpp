@@ -10,17 +10,15 @@
 
 namespace {
 
-struct Scene {
-    int32_t fireflyCount = 200, glowPeriod = 10, spawnPeriod = 100, seaPeriod = 170, glowOn = 1,
-            spawnOn = 1, seaCycleOn = 1, lastSwimmer = 0;
-    int32_t movePeriod[3] = {10, 10, 10};
+SettingsFields Defaults() {
+    SettingsFields fields;
+    SetDefaults(fields);
+    return fields;
+}
 
-    SettingsFields Fields() {
-        return {fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
-                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
-    }
-    bool operator==(const Scene&) const = default;
-};
+bool Same(const SettingsFields& a, const SettingsFields& b) {
+    return FormatSettings(a) == FormatSettings(b);
+}
 
 // Whether "%d" would convert a first value: white space, an optional sign, a digit.
 bool HasFirstValue(std::string_view text) {
@@ -38,24 +36,18 @@ void Check(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    Scene scene;
-    ParseSettings(text, scene.Fields());
+    SettingsFields scene = Defaults();
+    ParseSettings(text, scene);
 
-    Check(scene.lastSwimmer <= kMaxLastSwimmer);
-    Check(scene.fireflyCount <= kMaxFireflyCount);
-    if (!HasFirstValue(text)) Check(scene == Scene{});
+    Check(scene.LastSwimmer <= kMaxLastSwimmer);
+    Check(scene.FireflyCount <= kMaxFireflyCount);
+    if (!HasFirstValue(text)) Check(Same(scene, Defaults()));
 
-    // What was read saves and reads back unchanged.
-    Scene again{.fireflyCount = 1,
-                .glowPeriod = 2,
-                .spawnPeriod = 3,
-                .seaPeriod = 4,
-                .glowOn = 5,
-                .spawnOn = 6,
-                .seaCycleOn = 7,
-                .lastSwimmer = 1,
-                .movePeriod = {9, 10, 11}};
-    ParseSettings(FormatSettings(scene.Fields()), again.Fields());
-    Check(again == scene);
+    // What was read saves and reads back unchanged, over fields that all differ.
+    SettingsFields again;
+    for (const SettingLimits& setting : kSettings)
+        setting.field(again) = setting.line;
+    ParseSettings(FormatSettings(scene), again);
+    Check(Same(again, scene));
     return 0;
 }

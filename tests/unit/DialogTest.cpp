@@ -16,27 +16,17 @@
 #include "NativeWindow.h"
 #include "SceneFixture.h"
 #include "ScreenResolution.h"
+#include "SettingsTestValues.h"
 #include "UserInput.h"
 #include "Zenuva2.h"
 
 namespace {
 
-using Settings = std::array<int32_t, 11>;  // in the file's order
+using Settings = Values;  // in the file's order
 
-std::string SettingsText(const Settings& values) {
-    std::string text;
-    for (int32_t v : values)
-        text += std::to_string(v) + "\r\n";
-    return text;
-}
+std::string SettingsText(const Settings& values) { return FormatSettings(Scene(values)); }
 
-constexpr Settings kDefaults{200, 10, 100, 170, 1, 1, 1, 0, 10, 10, 10};
-
-Settings SceneSettings() {
-    return {Form1->FireflyCount,  Form1->GlowPeriod,    Form1->SpawnPeriod,  Form1->SeaPeriod,
-            Form1->GlowOn,        Form1->SpawnOn,       Form1->SeaCycleOn,   Form1->LastSwimmer,
-            Form1->MovePeriod[0], Form1->MovePeriod[1], Form1->MovePeriod[2]};
-}
+Settings SceneSettings() { return ValuesOf(*Form1); }
 
 class DialogTest : public SceneTest {
   protected:
@@ -334,7 +324,11 @@ TEST_F(DialogTest, SaveButtonWritesTheScenesSettings) {
     ClickArrow(*Form2->UpDown1, btPrev);
     ClickArrow(*Form2->UpDown1, btPrev);
     ClickControl(*Form2->Button1);
-    EXPECT_EQ(SavedFile(), SettingsText({195, 10, 100, 170, -1, 1, 1, 1, 10, 10, 10}));
+    EXPECT_EQ(SavedFile(), SettingsTextWith([](SettingsFields& s) {
+                  s.FireflyCount = 195;
+                  s.GlowOn = kSwitchOff;
+                  s.LastSwimmer = 1;
+              }));
     EXPECT_TRUE(Form2->Visible());
 }
 

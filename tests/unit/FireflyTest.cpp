@@ -16,7 +16,7 @@ class FireflyTest : public SceneTest {
     void SetUp() override {
         SceneTest::SetUp();
         SetClockForTesting([] { return kSecond; });
-        CreateScene(32, 24, "200\n10\n100\n170\n1\n1\n1\n-1\n10\n10\n10\n");  // no swimmer
+        CreateScene(32, 24, SettingsTextWith([](SettingsFields& s) { s.LastSwimmer = -1; }));
     }
     // One firefly at (x, y); the glow arrives at the step with the pattern.
     TColor GlowOnce(int32_t level, int32_t arriveAtStep, int32_t pattern) {

@@ -26,7 +26,7 @@ class InputTest : public SceneTest, public ::testing::WithParamInterface<InputCa
   protected:
     void SetUp() override {
         SceneTest::SetUp();
-        CreateScene(640, 480, "200\n10\n100\n170\n1\n1\n1\n1\n10\n10\n10\n");
+        CreateScene(640, 480, SettingsTextWith([](SettingsFields& s) { s.LastSwimmer = 1; }));
         app_->CreateForm(Form2);
     }
     void TearDown() override {

@@ -9,14 +9,9 @@
 
 namespace {
 
-struct Fields {
-    int32_t fireflyCount = 200, glowPeriod = 10, spawnPeriod = 100, seaPeriod = 170;
-    int32_t glowOn = 1, spawnOn = 1, seaCycleOn = 1, lastSwimmer = 0;
-    int32_t movePeriod[3] = {10, 10, 10};
-    SettingsFields Refs() {
-        return {fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
-                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
-    }
+// The settings fields at their defaults.
+struct Fields : SettingsFields {
+    Fields() { SetDefaults(*this); }
 };
 
 // The fields after the arguments are laid over the defaults, and the messages.
@@ -24,36 +19,36 @@ std::pair<Fields, std::string> Apply(const std::vector<std::string>& arguments) 
     std::ostringstream messages;
     const ModuleOptions options = ParseModuleOptions(arguments, messages);
     Fields fields;
-    ApplySettings(options.settings, fields.Refs());
+    ApplySettings(options.settings, fields);
     return {fields, messages.str()};
 }
 
 TEST(ModuleOptionsTest, EachSettingOptionReachesItsFieldWithinItsRange) {
     const struct {
         std::vector<std::string> arguments;
-        int32_t Fields::*field;
+        int32_t SettingsFields::*field;
         int32_t expected;
         const char* message;  // empty: none
     } cases[] = {
-        {{"--fireflies", "350"}, &Fields::fireflyCount, 350, ""},
-        {{"-fireflies", "0"}, &Fields::fireflyCount, 0, ""},
-        {{"--fireflies", "900"}, &Fields::fireflyCount, 500, "using 500"},
-        {{"--fireflies", "-3"}, &Fields::fireflyCount, 0, "using 0"},
-        {{"--swimmers", "3"}, &Fields::lastSwimmer, 2, ""},
-        {{"--swimmers", "1"}, &Fields::lastSwimmer, 0, ""},
-        {{"--swimmers", "7"}, &Fields::lastSwimmer, 2, "outside 1 to 3; using 3"},
-        {{"--swimmers", "0"}, &Fields::lastSwimmer, 0, "using 1"},
-        {{"--glow-period", "101"}, &Fields::glowPeriod, 100, "using 100"},
-        {{"--scatter-period", "500"}, &Fields::spawnPeriod, 500, ""},
-        {{"--sea-period", "99999999999"}, &Fields::seaPeriod, 500, "using 500"},
-        {{"--sea-period", "+4"}, &Fields::seaPeriod, 4, ""},
-        {{"--no-sea-cycle"}, &Fields::seaCycleOn, -1, ""},
-        {{"--no-glow", "--glow"}, &Fields::glowOn, 1, ""},
-        {{"-no-scatter"}, &Fields::spawnOn, -1, ""},
-        {{"--fireflies", "12abc"}, &Fields::fireflyCount, 200, "needs a whole number"},
-        {{"--fireflies", ""}, &Fields::fireflyCount, 200, "needs a whole number"},
-        {{"--fireflies"}, &Fields::fireflyCount, 200, "needs a value"},
-        {{"--fireflies", "5", "--fireflies", "6"}, &Fields::fireflyCount, 6, ""},
+        {{"--fireflies", "350"}, &SettingsFields::FireflyCount, 350, ""},
+        {{"-fireflies", "0"}, &SettingsFields::FireflyCount, 0, ""},
+        {{"--fireflies", "900"}, &SettingsFields::FireflyCount, 500, "using 500"},
+        {{"--fireflies", "-3"}, &SettingsFields::FireflyCount, 0, "using 0"},
+        {{"--swimmers", "3"}, &SettingsFields::LastSwimmer, 2, ""},
+        {{"--swimmers", "1"}, &SettingsFields::LastSwimmer, 0, ""},
+        {{"--swimmers", "7"}, &SettingsFields::LastSwimmer, 2, "outside 1 to 3; using 3"},
+        {{"--swimmers", "0"}, &SettingsFields::LastSwimmer, 0, "using 1"},
+        {{"--glow-period", "101"}, &SettingsFields::GlowPeriod, 100, "using 100"},
+        {{"--scatter-period", "500"}, &SettingsFields::SpawnPeriod, 500, ""},
+        {{"--sea-period", "99999999999"}, &SettingsFields::SeaPeriod, 500, "using 500"},
+        {{"--sea-period", "+4"}, &SettingsFields::SeaPeriod, 4, ""},
+        {{"--no-sea-cycle"}, &SettingsFields::SeaCycleOn, -1, ""},
+        {{"--no-glow", "--glow"}, &SettingsFields::GlowOn, 1, ""},
+        {{"-no-scatter"}, &SettingsFields::SpawnOn, -1, ""},
+        {{"--fireflies", "12abc"}, &SettingsFields::FireflyCount, 200, "needs a whole number"},
+        {{"--fireflies", ""}, &SettingsFields::FireflyCount, 200, "needs a whole number"},
+        {{"--fireflies"}, &SettingsFields::FireflyCount, 200, "needs a value"},
+        {{"--fireflies", "5", "--fireflies", "6"}, &SettingsFields::FireflyCount, 6, ""},
     };
     for (const auto& c : cases) {
         const auto [fields, messages] = Apply(c.arguments);
@@ -69,16 +64,16 @@ TEST(ModuleOptionsTest, EachSettingOptionReachesItsFieldWithinItsRange) {
 TEST(ModuleOptionsTest, EachSwimmerSpeedHasItsOwnOption) {
     const auto [fields, messages] =
         Apply({"--swimmer1-period", "1", "--swimmer2-period", "2", "--swimmer3-period", "200"});
-    EXPECT_EQ(fields.movePeriod[0], 1);
-    EXPECT_EQ(fields.movePeriod[1], 2);
-    EXPECT_EQ(fields.movePeriod[2], 100);
+    EXPECT_EQ(fields.MovePeriod[0], 1);
+    EXPECT_EQ(fields.MovePeriod[1], 2);
+    EXPECT_EQ(fields.MovePeriod[2], 100);
     EXPECT_NE(messages.find("--swimmer3-period 200 is outside 0 to 100"), std::string::npos)
         << messages;
 }
 
 TEST(ModuleOptionsTest, AnUnknownOptionIsReportedAndTheRestStillApplies) {
     const auto [fields, messages] = Apply({"--sea-colour", "--fireflies", "7", "--no-fireflies"});
-    EXPECT_EQ(fields.fireflyCount, 7);
+    EXPECT_EQ(fields.FireflyCount, 7);
     EXPECT_NE(messages.find("unknown option \"--sea-colour\""), std::string::npos) << messages;
     EXPECT_NE(messages.find("unknown option \"--no-fireflies\""), std::string::npos) << messages;
 }
@@ -113,8 +108,9 @@ TEST(ModuleOptionsTest, TheWindowComesFromTheCommandLine) {
 
 TEST(ModuleOptionsTest, UsageListsEverySettingOption) {
     const std::string usage = UsageText();
-    for (const SettingOption& option : SettingOptions())
-        EXPECT_NE(usage.find(std::string("--") + option.name), std::string::npos) << option.name;
+    for (const SettingLimits& setting : kSettings)
+        EXPECT_NE(usage.find(std::string("--") + setting.option), std::string::npos)
+            << setting.option;
 }
 
 }  // namespace

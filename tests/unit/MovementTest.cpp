@@ -128,7 +128,7 @@ TEST_F(MovementTest, ErasesTheOldBoxAndDrawsTheMoverAtItsNewPlace) {
 // Overlapped neighbours are drawn in ascending order, each followed by the mover,
 // so the mover ends on top.
 TEST_F(MovementTest, RedrawsNeighbourMoverNeighbourMover) {
-    CreateScene(320, 240, "200\n10\n100\n170\n1\n1\n1\n2\n10\n10\n10\n");
+    CreateScene(320, 240, SettingsTextWith([](SettingsFields& s) { s.LastSwimmer = 2; }));
     // Swimmers 0 and 2 overlap each other (the tail of one over the head of the
     // other) where the mover does not reach, so the order of their redraws shows.
     Form1->Frame[0] = Form1->Frame[2] = 1;
@@ -150,7 +150,7 @@ TEST_F(MovementTest, RedrawsNeighbourMoverNeighbourMover) {
 }
 
 TEST_F(MovementTest, NeighbourOfTheOldBoxOnlyIsNotRedrawn) {
-    CreateScene(320, 240, "200\n10\n100\n170\n1\n1\n1\n1\n10\n10\n10\n");
+    CreateScene(320, 240, SettingsTextWith([](SettingsFields& s) { s.LastSwimmer = 1; }));
     // A drift against the step makes the move go 6 to 15 pixels right.
     AimMove(0, 150, 100, -5, 0);
     const int32_t oldX = Form1->PosX[0], oldBottom = Form1->PosY[0] + 64;

@@ -6,6 +6,7 @@
 
 #include "Clock.h"
 #include "Screen.h"
+#include "SettingsFile.h"
 #include "Zenuva2.h"
 
 namespace {
@@ -52,6 +53,13 @@ TColor SceneTest::PicturePixel(int32_t frame, int32_t x, int32_t y) {
                 return ::testing::AssertionFailure()
                        << "pixel (" << x << ", " << y << ") is " << std::hex << canvas.Pixel(x, y);
     return ::testing::AssertionSuccess();
+}
+
+std::string SettingsTextWith(const std::function<void(SettingsFields&)>& change) {
+    SettingsFields settings;
+    SetDefaults(settings);
+    change(settings);
+    return FormatSettings(settings);
 }
 
 unsigned SceneTest::SeedGivingFirstDraw(int32_t wanted) {

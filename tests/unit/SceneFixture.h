@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@
 #include "Application.h"
 #include "SettingsSandbox.h"
 #include "Zenuva1.h"
+
+// The settings file's text for the defaults with the changes made by change.
+std::string SettingsTextWith(const std::function<void(SettingsFields&)>& change);
 
 class SceneTest : public ::testing::Test {
   protected:

@@ -31,7 +31,7 @@ TEST_F(SceneTest, TwentyFiveStepsCycleUpAndDownThroughTheLevels) {
 }
 
 TEST_F(SceneTest, PaintSeaCoversEveryPixelInTheCurrentShade) {
-    CreateScene(64, 48, "200\n10\n100\n170\n1\n1\n1\n0\n10\n10\n10\n");
+    CreateScene(64, 48, SettingsTextWith([](SettingsFields& s) { s.LastSwimmer = 0; }));
     Form1->SeaLevel = 9;
     Form1->PaintSea();
     EXPECT_TRUE(AllPixelsAre(SeaColor(9)));

@@ -3,16 +3,23 @@
 // XScreenSaver's settings program, the README's table and the module's options.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ModuleOptions.h"
+#include "SettingsFile.h"
 #include "SettingsTable.h"
 
 namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n";
 
 std::string ReadWhole(const char* path) {
     std::ifstream file(path);
@@ -21,30 +28,56 @@ std::string ReadWhole(const char* path) {
     return text.str();
 }
 
-struct Fields {
-    int32_t fireflyCount = 0, glowPeriod = 0, spawnPeriod = 0, seaPeriod = 0;
-    int32_t glowOn = 0, spawnOn = 0, seaCycleOn = 0, lastSwimmer = 0;
-    int32_t movePeriod[3] = {};
-    SettingsFields Refs() {
-        return {fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
-                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
-    }
-};
-
-// The attributes of each <number> and <boolean> element, by id.
+// The attributes (name="value") of each <number .../> and <boolean .../>
+// element, by id, with the element's name as "kind".
 std::map<std::string, std::map<std::string, std::string>> DescriptionElements(
-    const std::string& xml) {
+    std::string_view xml) {
     std::map<std::string, std::map<std::string, std::string>> elements;
-    const std::regex element(R"(<(number|boolean)\s([^>]*)/>)");
-    const std::regex attribute(R"re(([\w-]+)="([^"]*)")re");
-    for (std::sregex_iterator e(xml.begin(), xml.end(), element), end; e != end; ++e) {
-        std::map<std::string, std::string> attributes{{"kind", (*e)[1]}};
-        const std::string body = (*e)[2];
-        for (std::sregex_iterator a(body.begin(), body.end(), attribute); a != end; ++a)
-            attributes[(*a)[1]] = (*a)[2];
+    for (size_t open = xml.find('<'); open != std::string_view::npos;
+         open = xml.find('<', open + 1)) {
+        const std::string_view element = xml.substr(open + 1, xml.find("/>", open) - open - 1);
+        const std::string_view kind = element.substr(0, element.find_first_of(kWhiteSpace));
+        if ((kind != "number" && kind != "boolean") || element.find('>') != std::string_view::npos)
+            continue;
+        std::map<std::string, std::string> attributes{{"kind", std::string(kind)}};
+        for (size_t equals = element.find("=\""); equals != std::string_view::npos;) {
+            const size_t name = element.find_last_of(kWhiteSpace, equals) + 1;
+            const size_t valueEnd = element.find('"', equals + 2);
+            attributes[std::string(element.substr(name, equals - name))] =
+                element.substr(equals + 2, valueEnd - equals - 2);
+            equals = element.find("=\"", valueEnd);
+        }
         elements[attributes["id"]] = attributes;
     }
     return elements;
+}
+
+// The cells of a table row "| a | b | c |".
+std::vector<std::string> Cells(std::string_view row) {
+    std::vector<std::string> cells;
+    if (!row.starts_with('|') || !row.ends_with('|')) return cells;
+    row = row.substr(1);
+    for (size_t bar = row.find('|'); bar != std::string_view::npos; bar = row.find('|')) {
+        cells.emplace_back(row.substr(0, bar));
+        row.remove_prefix(bar + 1);
+    }
+    return cells;
+}
+
+// The first "(LOW to HIGH)" in a text.
+std::optional<std::pair<int32_t, int32_t>> RangeIn(std::string_view text) {
+    for (size_t open = text.find('('); open != std::string_view::npos;
+         open = text.find('(', open + 1)) {
+        const char* const end = text.data() + text.size();
+        int32_t low = 0, high = 0;
+        const auto [afterLow, lowError] = std::from_chars(text.data() + open + 1, end, low);
+        const std::string_view to = " to ";
+        if (lowError != std::errc() || !std::string_view(afterLow, end).starts_with(to)) continue;
+        const auto [afterHigh, highError] = std::from_chars(afterLow + to.size(), end, high);
+        if (highError == std::errc() && afterHigh != end && *afterHigh == ')')
+            return std::pair(low, high);
+    }
+    return std::nullopt;
 }
 
 // A file whose every line holds minus its number (below every upper limit the
@@ -52,11 +85,11 @@ std::map<std::string, std::map<std::string, std::string>> DescriptionElements(
 TEST(SettingsTableTest, EachSettingIsTheFieldOfItsLine) {
     std::string text;
     for (size_t line = 1; line <= kSettingCount; ++line)
-        text += "-" + std::to_string(line) + "\r\n";
-    Fields fields;
-    ParseSettings(text, fields.Refs());
+        text += std::to_string(-static_cast<int32_t>(line)) + "\r\n";
+    SettingsFields fields;
+    ParseSettings(text, fields);
     for (const SettingLimits& setting : kSettings)
-        EXPECT_EQ(setting.field(fields.Refs()), -setting.line) << setting.name;
+        EXPECT_EQ(setting.field(fields), -setting.line) << setting.name;
 }
 
 TEST(SettingsTableTest, TheModuleDescriptionOffersEachSettingWithItsLimits) {
@@ -95,26 +128,23 @@ TEST(SettingsTableTest, TheReadmeTableGivesEachLineItsDefaultAndRange) {
     std::getline(rows, row);  // the header
     std::getline(rows, row);  // the rule under it
     std::map<int32_t, int> rowsOfLine;
-    const std::regex cells(R"(^\|([^|]*)\|([^|]*)\|([^|]*)\|$)");
-    const std::regex range(R"(\((-?\d+) to (-?\d+)\))");
     const std::string switchValues =
         std::to_string(kSwitchOn) + " on, " + std::to_string(kSwitchOff) + " off";
     while (std::getline(rows, row) && row.starts_with("|")) {
         SCOPED_TRACE(row);
-        std::smatch cell;
-        ASSERT_TRUE(std::regex_match(row, cell, cells));
-        const std::string description = cell[2];
-        std::istringstream lines(cell[1]);
+        const std::vector<std::string> cell = Cells(row);
+        ASSERT_EQ(cell.size(), 3u);
+        const std::string& description = cell[1];
+        std::istringstream lines(cell[0]);
         for (std::string line; std::getline(lines, line, ',');) {
             const int32_t number = std::stoi(line);
             ++rowsOfLine[number];
             ASSERT_TRUE(number >= 1 && number <= static_cast<int32_t>(kSettingCount));
             const SettingLimits& setting = kSettings[static_cast<size_t>(number - 1)];
-            EXPECT_EQ(std::stoi(cell[3]), setting.defaultValue) << setting.name;
-            std::smatch limits;
-            if (std::regex_search(description, limits, range)) {
-                EXPECT_EQ(std::stoi(limits[1]), setting.lowest) << setting.name;
-                EXPECT_EQ(std::stoi(limits[2]), setting.highest) << setting.name;
+            EXPECT_EQ(std::stoi(cell[2]), setting.defaultValue) << setting.name;
+            if (const auto limits = RangeIn(description)) {
+                EXPECT_EQ(limits->first, setting.lowest) << setting.name;
+                EXPECT_EQ(limits->second, setting.highest) << setting.name;
             }
             EXPECT_EQ(setting.IsSwitch(), description.find(switchValues) != std::string::npos)
                 << setting.name;
@@ -150,9 +180,9 @@ TEST(SettingsTableTest, TheModuleOptionsKeepEachSettingWithinItsLimits) {
             std::ostringstream messages;
             const ModuleOptions options =
                 ParseModuleOptions({option, std::to_string(c.given)}, messages);
-            Fields fields;
-            ApplySettings(options.settings, fields.Refs());
-            EXPECT_EQ(setting.field(fields.Refs()), c.stored) << "given " << c.given;
+            SettingsFields fields;
+            ApplySettings(options.settings, fields);
+            EXPECT_EQ(setting.field(fields), c.stored) << "given " << c.given;
         }
     }
 }

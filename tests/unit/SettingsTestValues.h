@@ -1,5 +1,5 @@
-// Shared by the settings file's tests: the eleven fields as one array of values,
-// a scene of fields bound as destinations, drive answers, and file helpers.
+// Shared by the settings file's tests: the settings as one array of values in file
+// order, the settings fields filled from it, drive answers, and file helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,42 +16,39 @@
 
 #include "SettingsFile.h"
 
-using Values = std::array<int32_t, 11>;
+using Values = std::array<int32_t, kSettingCount>;
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-constexpr Values kDefaults = {200, 10, 100, 170, 1, 1, 1, 0, 10, 10, 10};
+constexpr Values kDefaults = [] {
+    Values values{};
+    for (size_t i = 0; i < kSettingCount; ++i)
+        values[i] = kSettings[i].defaultValue;
+    return values;
+}();
 constexpr Values kSample = {321, 7, 55, 99, -1, 1, -1, 2, 4, 5, 6};
 
 constexpr std::string_view kNameOnC = kSettingsNameOnC;
 constexpr std::string_view kNameOnA = kSettingsNameOnA;
 
-// The eleven scene fields in file order, bound as destinations.
-struct Scene {
-    int32_t fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn, spawnOn, seaCycleOn,
-        lastSwimmer;
-    int32_t movePeriod[3];
+// The values of the settings fields, in file order.
+inline Values ValuesOf(const SettingsFields& fields) {
+    Values values{};
+    for (size_t i = 0; i < kSettingCount; ++i)
+        values[i] = kSettings[i].ValueIn(fields);
+    return values;
+}
 
-    explicit Scene(const Values& v = kDefaults)
-        : fireflyCount(v[0]),
-          glowPeriod(v[1]),
-          spawnPeriod(v[2]),
-          seaPeriod(v[3]),
-          glowOn(v[4]),
-          spawnOn(v[5]),
-          seaCycleOn(v[6]),
-          lastSwimmer(v[7]),
-          movePeriod{v[8], v[9], v[10]} {}
+// The settings fields holding values given in file order.
+struct Scene : SettingsFields {
+    explicit Scene(const Values& values = kDefaults) {
+        for (size_t i = 0; i < kSettingCount; ++i)
+            kSettings[i].field(*this) = values[i];
+    }
 
-    SettingsFields Fields() {
-        return {fireflyCount, glowPeriod, spawnPeriod, seaPeriod, glowOn,
-                spawnOn,      seaCycleOn, lastSwimmer, movePeriod};
-    }
-    Values AsValues() const {
-        return {fireflyCount, glowPeriod,  spawnPeriod,   seaPeriod,     glowOn,       spawnOn,
-                seaCycleOn,   lastSwimmer, movePeriod[0], movePeriod[1], movePeriod[2]};
-    }
+    SettingsFields& Fields() { return *this; }
+    Values AsValues() const { return ValuesOf(*this); }
 };
 
 inline DriveTypeQuery Drives(uint32_t driveA, uint32_t driveC) {

@@ -96,7 +96,10 @@ TEST_F(TickTest, PeriodsOfOneOrLessActEveryTick) {
 }
 
 TEST_F(TickTest, SeaStepBetweenBlinksLeavesNoFireflyUntilTheNextBlink) {
-    CreateScene(160, 120, "200\n30\n100\n100\n1\n1\n1\n0\n10\n10\n10\n");
+    CreateScene(160, 120, SettingsTextWith([](SettingsFields& s) {
+                    s.GlowPeriod = 30;
+                    s.SeaPeriod = 100;
+                }));
     Tick(99);
     EXPECT_TRUE(FirefliesVisible());
     Tick();  // tick 100: the sea step covers the dots; the re-scatter waits
@@ -109,7 +112,11 @@ TEST_F(TickTest, SeaStepBetweenBlinksLeavesNoFireflyUntilTheNextBlink) {
 }
 
 TEST_F(TickTest, WithBothFireflyCyclesOffNoFireflyIsEverSeen) {
-    CreateScene(64, 48, "200\n10\n100\n20\n-1\n-1\n1\n-1\n10\n10\n10\n");
+    CreateScene(64, 48, SettingsTextWith([](SettingsFields& s) {
+                    s.SeaPeriod = 20;
+                    s.GlowOn = s.SpawnOn = kSwitchOff;
+                    s.LastSwimmer = -1;
+                }));
     for (int t = 1; t <= 60; ++t) {
         Tick();
         ASSERT_TRUE(AllPixelsAre(At(0, 0))) << "tick " << t;
@@ -119,7 +126,10 @@ TEST_F(TickTest, WithBothFireflyCyclesOffNoFireflyIsEverSeen) {
 }
 
 TEST_F(TickTest, WithoutSeaCyclingTheSurfaceIsRepaintedEvery10001Ticks) {
-    CreateScene(64, 48, "200\n10\n100\n170\n-1\n-1\n-1\n-1\n10\n10\n10\n");
+    CreateScene(64, 48, SettingsTextWith([](SettingsFields& s) {
+                    s.GlowOn = s.SpawnOn = s.SeaCycleOn = kSwitchOff;
+                    s.LastSwimmer = -1;
+                }));
     Form1->Image1->Canvas().SetPixel(5, 5, clWhite);
     Tick(10000);
     EXPECT_EQ(At(5, 5), clWhite);
