@@ -382,9 +382,11 @@ TEST_F(GnomeShellSaverTest, AltOpensTheDialogWithTheKeyboardAndAltClosesIt) {
     // The pixels that change without a key, over more than one blink, are the
     // caret's; a key typed into the edit box changes others (its text, and the
     // caret's place).
+    constexpr int kCaretLooks = 4;
+    constexpr auto kBetweenCaretLooks = std::chrono::milliseconds(300);
     std::vector<bool> blinking(before.pixels.size(), false);
-    for (int look = 0; look < 4; ++look) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int look = 0; look < kCaretLooks; ++look) {
+        std::this_thread::sleep_for(kBetweenCaretLooks);
         const Image again = dialogPixels();
         for (size_t i = 0; i < blinking.size(); ++i)
             blinking[i] = blinking[i] || again.pixels[i] != before.pixels[i];

@@ -168,8 +168,9 @@ TEST_F(IdleLauncherWaylandTest, SwayKdeIdleStartsTheSaverEachIdlePeriodUnlessAnI
     })) << Report();
     key();
     EndSaver();
-    std::this_thread::sleep_for(std::chrono::seconds(3 * kIdleSeconds));
-    EXPECT_EQ(Starts(), 2) << Report();
+    EXPECT_TRUE(
+        HoldsThroughout([&] { return Starts() == 2; }, 3 * std::chrono::seconds(kIdleSeconds)))
+        << Report();
 
     // Without it, the next idle period starts the saver.
     window.Stop(SIGTERM, kDefaultWait);

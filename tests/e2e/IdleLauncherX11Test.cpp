@@ -27,6 +27,11 @@ constexpr auto kIdleTime = std::chrono::seconds(kIdleSeconds);
 // The server counts idleness from the last input exactly; a little slack for the
 // clocks of two processes.
 constexpr auto kClockSlack = 100ms;
+// The user's pace while active, well within the idle time.
+constexpr auto kBetweenMovements = 200ms;
+// The idle time of the tests that watch several idle periods pass.
+constexpr int kShortIdleSeconds = 1;
+constexpr auto kShortIdleTime = std::chrono::seconds(kShortIdleSeconds);
 
 // The X server's screen saver time, as the server says it.
 int ServerTimeout(const XSession& x) {
@@ -93,7 +98,7 @@ TEST_F(IdleLauncherX11Test, StartsTheSaverAfterEachIdlePeriodAndNeverWhileTheUse
     for (int step = 0; Clock::now() < movingUntil; ++step) {
         MovePointer(X(), 100 + step % 50, 100 + step % 30);
         lastInput = Clock::now();
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(kBetweenMovements);
     }
     EXPECT_EQ(mapped.Mapped().size(), 0u) << "a window came up while the user was active";
     EXPECT_EQ(SaversRunning(), 0);
@@ -124,13 +129,13 @@ TEST_F(IdleLauncherX11Test, NoStartWhileAProgramHoldsTheScreenSaverSuspended) {
     XSession player(DisplayName());
     XScreenSaverSuspend(player.Get(), True);
     player.Sync();
-    StartIdleLauncher(1);
+    StartIdleLauncher(kShortIdleSeconds);
 
     // Three idle periods pass with nothing started.
     MapWatcher mapped(DisplayName());
-    std::this_thread::sleep_for(3s);
-    EXPECT_EQ(mapped.Mapped().size(), 0u);
-    EXPECT_EQ(SaversRunning(), 0);
+    EXPECT_TRUE(HoldsThroughout([&] { return mapped.Mapped().empty() && SaversRunning() == 0; },
+                                3 * kShortIdleTime))
+        << "a saver started while the screen saver was suspended";
 
     // Once the player lets go, the next idle period starts the saver.
     XScreenSaverSuspend(player.Get(), False);
@@ -140,11 +145,11 @@ TEST_F(IdleLauncherX11Test, NoStartWhileAProgramHoldsTheScreenSaverSuspended) {
 }
 
 TEST_F(IdleLauncherX11Test, NeverStartsASecondCopyThroughALongIdleness) {
-    StartIdleLauncher(1);
+    StartIdleLauncher(kShortIdleSeconds);
     ASSERT_TRUE(WaitForSaver(Clock::now())) << Launcher().Output();
     // Thirty idle periods without input: the saver that came still runs, alone.
-    std::this_thread::sleep_for(30s);
-    EXPECT_EQ(SaversRunning(), 1) << Launcher().Output();
+    EXPECT_TRUE(HoldsThroughout([&] { return SaversRunning() == 1; }, 30 * kShortIdleTime))
+        << Launcher().Output();
 
     // SIGTERM while it runs: the launcher ends it, ends with 0 and leaves no screen
     // saver of the server's own behind (the fixture looks for leftover windows).
@@ -156,7 +161,7 @@ TEST_F(IdleLauncherX11Test, NeverStartsASecondCopyThroughALongIdleness) {
 
 TEST_F(IdleLauncherX11Test, ACommandThatFailsIsReportedAndNotRepeatedWithinTheIdlePeriod) {
     const std::filesystem::path starts = Launcher().ConfigHome() / "starts";
-    StartIdleLauncher(1, "sh -c 'echo start >> \"$0\"; exit 3' " + starts.string());
+    StartIdleLauncher(kShortIdleSeconds, "sh -c 'echo start >> \"$0\"; exit 3' " + starts.string());
     const auto startCount = [&] {
         std::ifstream in(starts);
         int count = 0;
@@ -169,8 +174,8 @@ TEST_F(IdleLauncherX11Test, ACommandThatFailsIsReportedAndNotRepeatedWithinTheId
         return Launcher().Output().find("ended with status 3") != std::string::npos;
     })) << Launcher().Output();
     // The user stays away for three more idle times: no second try meanwhile.
-    std::this_thread::sleep_for(3s);
-    EXPECT_EQ(startCount(), 1) << Launcher().Output();
+    EXPECT_TRUE(HoldsThroughout([&] { return startCount() == 1; }, 3 * kShortIdleTime))
+        << Launcher().Output();
     // After input, the next idle period tries again, once the back-off allows.
     MovePointer(X(), 30, 40);
     EXPECT_TRUE(WaitUntil([&] { return startCount() == 2; })) << Launcher().Output();

@@ -242,10 +242,13 @@ TEST_F(KWinSaverTest, AltOpensTheDialogWhoseEditBoxTakesKeysAndAltClosesIt) {
             .Crop(frame.left - scene.left, frame.top - scene.top, frame.right - frame.left,
                   frame.bottom - frame.top);
     };
+    // Looks over more than a whole blink of the caret.
+    constexpr int kCaretLooks = 8;
+    constexpr auto kBetweenCaretLooks = 200ms;
     std::vector<Image> before;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < kCaretLooks; ++i) {
         before.push_back(dialogShot());
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(kBetweenCaretLooks);
     }
     // Three wide digits take far more pixels than the caret that moves with them.
     constexpr int kTypedPixels = 60;

@@ -111,12 +111,14 @@ TEST_F(SceneTest, FirstBlinkShowsPlusShapedDotsOfOneColour) {
     const Box swimmerArea{start.left, start.top, start.right + 100, start.bottom + 100};
 
     // The first blink comes some ticks after the first picture; the screen is read
-    // once it has fireflies and holds still, so that no repaint is caught halfway.
+    // once it has fireflies and holds still for half a tick, so that no repaint is
+    // caught halfway.
+    constexpr auto kStillTime = 30ms;
     Image shot;
     const bool shown = WaitUntil([&] {
         const Image first = TakeScreenshot(X());
         if (ReadFireflies(first, swimmerArea).colours.empty()) return false;
-        std::this_thread::sleep_for(30ms);
+        std::this_thread::sleep_for(kStillTime);
         shot = TakeScreenshot(X());
         return shot == first;
     });
