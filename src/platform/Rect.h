@@ -37,3 +37,10 @@ inline TRect RectFromCorners(int64_t left, int64_t top, int64_t right, int64_t b
     };
     return {clamp32(left), clamp32(top), clamp32(right), clamp32(bottom)};
 }
+
+// The rectangle on a surface whose every pixel is `scale` x `scale` pixels of
+// this one's.
+inline TRect ScaledRect(const TRect& r, int32_t scale) {
+    return RectFromCorners(int64_t{r.Left} * scale, int64_t{r.Top} * scale,
+                           int64_t{r.Right} * scale, int64_t{r.Bottom} * scale);
+}

@@ -11,15 +11,21 @@ namespace {
 
 constexpr uint8_t kEventTypeMask = 0x7F;  // without the bit of a sent event
 
+// Shared memory only for a window of its screen's own depth, as a host's window
+// is; one of another depth (a visual the host chose for itself) gets plain
+// image requests, which convert every pixel to its format.
+bool SharesMemoryWith(const TargetWindow& window) { return window.ofRootDepth; }
+
 }  // namespace
 
 SceneInWindow::SceneInWindow(xcb_connection_t* connection, const TargetWindow& window,
-                             TForm1& scene)
+                             int32_t scale, TForm1& scene)
     : connection_(connection),
       window_(window),
+      scale_(scale),
       scene_(scene),
       presenter_(connection, window.id, *FormatOf(connection, window.depth, window.visual).format,
-                 window.rootDepth),
+                 SharesMemoryWith(window), scale),
       notifier_(xcb_get_file_descriptor(connection), QSocketNotifier::Read) {
     // Only the window's own changes: the host owns keyboard and pointer.
     const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -80,7 +86,7 @@ void SceneInWindow::Resize(int32_t width, int32_t height) {
     if (width == window_.width && height == window_.height) return;
     window_.width = width;
     window_.height = height;
-    scene_.FitSceneToSize(width, height);
+    scene_.FitSceneToSize(width / scale_, height / scale_);
 }
 
 void SceneInWindow::End(int status, const char* message) {

@@ -2,6 +2,8 @@
 // itself is never shown; its image draws into the memory the target window is
 // shown from and flushes there, an exposure sends the whole picture again, a new
 // window size lays the scene out afresh, and the window's end ends the module.
+// On a scaled desktop the scene is the window's size divided by the scale, each
+// of its pixels shown as a square.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -16,8 +18,9 @@ class TForm1;
 
 class SceneInWindow {
   public:
-    // The scene must be made already, at the window's size.
-    SceneInWindow(xcb_connection_t* connection, const TargetWindow& window, TForm1& scene);
+    // The scene must be made already, at the window's size divided by the scale.
+    SceneInWindow(xcb_connection_t* connection, const TargetWindow& window, int32_t scale,
+                  TForm1& scene);
 
   private:
     void HandleEvents();
@@ -28,6 +31,7 @@ class SceneInWindow {
 
     xcb_connection_t* connection_;
     TargetWindow window_;
+    int32_t scale_;
     TForm1& scene_;
     WindowPresenter presenter_;
     QSocketNotifier notifier_;

@@ -37,6 +37,6 @@ std::optional<TargetWindow> QueryWindow(xcb_connection_t* c, xcb_window_t id) {
         id, geometry->width, geometry->height, geometry->depth, attributes->visual, false};
     for (auto s = xcb_setup_roots_iterator(xcb_get_setup(c)); s.rem; xcb_screen_next(&s))
         if (s.data->root == geometry->root)
-            window.rootDepth = s.data->root_depth == geometry->depth;
+            window.ofRootDepth = s.data->root_depth == geometry->depth;
     return window;
 }

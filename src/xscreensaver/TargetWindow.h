@@ -25,7 +25,7 @@ struct TargetWindow {
     int32_t height = 0;
     uint8_t depth = 0;
     uint32_t visual = 0;
-    bool rootDepth = false;  // the depth of its screen's root window
+    bool ofRootDepth = false;  // of the same depth as its screen's root window
 };
 
 // Looks the window up; none when it does not exist.

@@ -33,11 +33,12 @@ class EndSignalsHeld {
 }  // namespace
 
 WindowPresenter::WindowPresenter(xcb_connection_t* connection, xcb_window_t window,
-                                 const PixelFormat& format, bool useSharedMemory)
+                                 const PixelFormat& format, bool useSharedMemory, int32_t scale)
     : connection_(connection),
       format_(format),
       useSharedMemory_(useSharedMemory && format.IsNativeRgb()),
-      window_(connection, window) {}
+      scale_(scale),
+      window_(connection, window, scale) {}
 
 WindowPresenter::~WindowPresenter() {
     shared_.reset();
@@ -50,7 +51,7 @@ uint32_t* WindowPresenter::MemoryFor(int32_t width, int32_t height) {
     shared_.reset();
     if (useSharedMemory_ && !sharingRefused_) {
         EndSignalsHeld held;
-        shared_ = SharedSurface::Create(connection_, window_.Window(), width, height);
+        shared_ = SharedSurface::Create(connection_, window_.Window(), width, height, scale_);
     }
     if (shared_) {
         own_.clear();
@@ -89,7 +90,10 @@ void WindowPresenter::WaitUntilRead() {
     if (Sharing()) shared_->WaitUntilRead();
 }
 
-void WindowPresenter::PutPlain(const TRect& r) {
+void WindowPresenter::PutPlain(const TRect& surfaceRect) {
+    // In the window's pixels: each of the surface's repeated scale times across
+    // and down.
+    const TRect r = ScaledRect(surfaceRect, scale_);
     const uint32_t width = static_cast<uint32_t>(r.Width());
     const uint32_t rowBytes = format_.RowBytes(width);
     const uint32_t maxBytes = xcb_get_maximum_request_length(connection_) * 4 - kPutImageHeader;
@@ -99,9 +103,11 @@ void WindowPresenter::PutPlain(const TRect& r) {
         rows_.assign(static_cast<size_t>(rowBytes) * rows, 0);
         for (int32_t y = 0; y < rows; ++y) {
             uint8_t* row = rows_.data() + static_cast<size_t>(y) * rowBytes;
-            const uint32_t* source = Bits() + static_cast<size_t>(top + y) * width_ + r.Left;
+            const uint32_t* source = Bits() + static_cast<size_t>((top + y) / scale_) * width_;
             for (uint32_t x = 0; x < width; ++x)
-                format_.Store(row, x, format_.Convert(source[x] & kRgbMask));
+                format_.Store(row, x,
+                              format_.Convert(source[(r.Left + static_cast<int32_t>(x)) / scale_] &
+                                              kRgbMask));
         }
         xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_.Window(), window_.Gc(),
                       static_cast<uint16_t>(width), static_cast<uint16_t>(rows),

@@ -2,7 +2,8 @@
 // stores 24-bit RGB on a local display, the surface is memory shared with the X
 // server, which copies the changed rectangles straight from it; elsewhere the
 // surface is memory of our own whose pixels are converted to the window's
-// format and sent in plain image requests.
+// format and sent in plain image requests. On a scaled desktop each of the
+// surface's pixels takes scale x scale pixels of the window.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -20,7 +21,7 @@
 class WindowPresenter final : public HostOutput {
   public:
     WindowPresenter(xcb_connection_t* connection, xcb_window_t window, const PixelFormat& format,
-                    bool useSharedMemory);
+                    bool useSharedMemory, int32_t scale);
     ~WindowPresenter() override;
     WindowPresenter(const WindowPresenter&) = delete;
     WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -40,6 +41,7 @@ class WindowPresenter final : public HostOutput {
     xcb_connection_t* connection_;
     PixelFormat format_;
     bool useSharedMemory_;
+    int32_t scale_;
     WindowFiller window_;
     std::unique_ptr<SharedSurface> shared_;
     // The server refused the shared memory at the first copy: the memory still
@@ -48,5 +50,5 @@ class WindowPresenter final : public HostOutput {
     std::vector<uint32_t> own_;  // the surface, where it is not shared
     int32_t width_ = 0;
     int32_t height_ = 0;
-    std::vector<uint8_t> rows_;  // one plain request's pixels
+    std::vector<uint8_t> rows_;  // one plain request's pixels, in the window's
 };

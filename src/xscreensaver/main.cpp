@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "Application.h"
+#include "DesktopResolution.h"
 #include "ModuleOptions.h"
 #include "SceneInWindow.h"
 #include "Screen.h"
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     int screenNumber = 0;
     xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(connection)) return Fail("cannot connect to the X display");
-    const xcb_window_t id = *choice.id ? *choice.id : RootOf(connection, screenNumber);
+    const xcb_window_t root = RootOf(connection, screenNumber);
+    const xcb_window_t id = *choice.id ? *choice.id : root;
     const std::optional<TargetWindow> window = QueryWindow(connection, id);
     if (!window) return Fail("there is no window " + std::to_string(id) + " on the display");
     if (const WindowFormat format = FormatOf(connection, window->depth, window->visual);
@@ -73,7 +75,9 @@ int main(int argc, char** argv) {
     // talks to the X server only through its own connection, into that window.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TApplication application(argc, argv);
-    Screen->SetSize(window->width, window->height);
+    // The scene at the desktop's scale, as the saver draws it full screen.
+    const int32_t scale = DesktopScaleOf(connection, root);
+    Screen->SetSize(window->width / scale, window->height / scale);
     TForm1::SettingsOverride = [&](SettingsFields& fields) {
         ApplySettings(options.settings, fields);
     };
@@ -82,6 +86,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         return Fail(e.what());
     }
-    SceneInWindow scene(connection, *window, *Form1);
+    SceneInWindow scene(connection, *window, scale, *Form1);
     return QCoreApplication::exec();
 }

@@ -14,6 +14,8 @@
 #include "SaverE2eTest.h"
 #include "XClients.h"
 #include "XInput.h"
+// After the test framework: Xlib defines names it uses.
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -94,6 +96,30 @@ class ModuleTest : public SaverE2eTest {
         });
         if (!shown) reading.artifact = SaveArtifact(part, "window");
         return shown;
+    }
+    // On a desktop at 200 % the module draws the scene of half the window's size,
+    // each of its pixels two by two, as the saver does full screen.
+    void ExpectSceneAtDoubleScale() {
+        constexpr int kDoubleDotsPerInch = 192, kScale = 2;
+        const std::string resources = "Xft.dpi:\t" + std::to_string(kDoubleDotsPerInch) + "\n";
+        XChangeProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        X().Sync();
+        TestWindow preview(X(), PreviewWindow());
+        Launcher().WriteSettings(StillSceneSettings());
+        ChildProcess& module =
+            Launcher().StartProgram({ZenuvaModuleBinary(), "--window-id", HexId(preview.Id())});
+        const Image expected =
+            FirstPictureOn({kPreviewWidth / kScale, kPreviewHeight / kScale}).Enlarged(kScale);
+        Image shot;
+        EXPECT_TRUE(WaitUntil([&] {
+            shot = TakeScreenshot(X(), kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
+            return shot == expected;
+        })) << DescribeDifferences(shot, expected) << "\nsaved as " << SaveArtifact(shot, "window");
+        EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
+        XDeleteProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER);
+        X().Sync();
     }
 };
 
@@ -182,6 +208,12 @@ TEST_F(ModuleWithoutSharedMemoryTest, DrawsTheSceneIntoItsWindowAllTheSame) {
     EXPECT_TRUE(WaitForPreviewScene(reading)) << reading.Describe();
     EXPECT_TRUE(AttachedSegments(module.Pid()).empty());
     EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
+}
+
+TEST_F(ModuleTest, DrawsTheSceneAtTheDesktopsScale) { ExpectSceneAtDoubleScale(); }
+
+TEST_F(ModuleWithoutSharedMemoryTest, DrawsTheSceneAtTheDesktopsScale) {
+    ExpectSceneAtDoubleScale();
 }
 
 TEST_F(ModuleTest, RefusesToRunWithoutAWindowToDrawIn) {

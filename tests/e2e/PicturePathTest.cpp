@@ -1,6 +1,7 @@
 // The same picture whatever way it takes to the screen: through memory shared
 // with the X server, through the toolkit when the environment asks for it, on a
-// server without the MIT-SHM extension and on a 16-bit screen. The saver runs
+// server without the MIT-SHM extension, on a 16-bit screen, and enlarged on a
+// desktop at 200 % both through shared memory and through the toolkit. The saver runs
 // with its calendar clock held still, so that every run draws the same frames in
 // the same order; the frames of a run through shared memory are the reference.
 #include <chrono>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "SaverE2eTest.h"
+// After the test framework: Xlib defines names it uses.
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -70,12 +73,22 @@ bool SharesMemoryWithTheServer(pid_t program, size_t bytes) {
 
 const auto kAsItIs = [](const Image& image) { return image; };
 
+// The screen of a desktop at 200 % as the scene at 100 %: each square of two by
+// two pixels one pixel, and nothing where a square is not of one colour.
+const auto kHalved = [](const Image& image) { return image.Shrunk(2); };
+
+// Xft.dpi of a desktop at 200 %, as GNOME and KDE set it.
+constexpr int kDoubleDotsPerInch = 192;
+
 // One way to the screen other than the reference's.
 struct PathCase {
     const char* name;
     std::optional<XvfbOptions> server;  // none: the reference's own server
     bool forceToolkit = false;          // ZENUVA_NO_SHM set
-    std::function<Image(const Image&)> seen = kAsItIs;
+    std::function<Image(const Image&)> seen = kAsItIs;  // what of a screenshot is compared
+    std::function<Image(const Image&)> expected = kAsItIs;  // ... with what of a reference frame
+    int scale = 1;               // the own server's desktop scale, its screen that much larger
+    bool sharedMemory = false;  // draws through memory shared with the server
 };
 
 void PrintTo(const PathCase& path, std::ostream* out) { *out << path.name; }
@@ -159,18 +172,27 @@ TEST_P(PicturePathTest, ShowsTheSameFramesAsSharedMemory) {
     const std::vector<Image>& reference = Reference();
     ASSERT_EQ(reference.size(), kFramesCompared);
 
+    const ScreenSize screen{Screen().width * path.scale, Screen().height * path.scale};
     std::unique_ptr<XvfbServer> ownServer;
-    if (path.server) ownServer = std::make_unique<XvfbServer>(Screen(), *path.server);
+    if (path.server) ownServer = std::make_unique<XvfbServer>(screen, *path.server);
     const std::string display = ownServer ? ownServer->DisplayName() : DisplayName();
     XSession x(display);
+    if (path.scale > 1) {
+        // The desktop's resources, as xrdb leaves them for programs to read.
+        const std::string resources = "Xft.dpi:\t" + std::to_string(kDoubleDotsPerInch) + "\n";
+        XChangeProperty(x.Get(), x.Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        x.Sync();
+    }
     ZenuvaLauncher launcher(display);
     if (path.forceToolkit) launcher.SetEnvironment("ZENUVA_NO_SHM", "1");
 
     ChildProcess& saver = StartScene(launcher, x);
-    EXPECT_FALSE(SharesMemoryWithTheServer(saver.Pid(), SurfaceBytes(Screen())))
-        << "the saver draws through shared memory";
+    EXPECT_EQ(SharesMemoryWithTheServer(saver.Pid(), SurfaceBytes(screen)), path.sharedMemory)
+        << "whether the saver draws through shared memory";
     for (size_t i = 0; i < reference.size(); ++i) {
-        const Image expected = path.seen(reference[i]);
+        const Image expected = path.expected(reference[i]);
         Image shot;
         const bool shown = WaitUntil(
             [&] { return (shot = path.seen(TakeScreenshot(x))) == expected; }, kRecordingTimeout);
@@ -186,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, PicturePathTest,
     ::testing::Values(PathCase{"ToolkitForced", std::nullopt, true},
                       PathCase{"ServerWithoutSharedMemory", XvfbOptions{.sharedMemory = false}},
-                      PathCase{"SixteenBitScreen", XvfbOptions{.depth = 16}, false, To565}),
+                      PathCase{"SixteenBitScreen", XvfbOptions{.depth = 16}, false, To565, To565},
+                      PathCase{"DoubleScaleShared", XvfbOptions{}, false, kHalved, kAsItIs, 2, true},
+                      PathCase{"DoubleScaleToolkit", XvfbOptions{}, true, kHalved, kAsItIs, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The image control on Qt: a widget showing the surface 1:1. Where the display
-// allows, the surface is memory shared with the X server and the widget is a
-// native window the server copies it into; otherwise the toolkit paints it. A
-// host (the display module) may show the surface through a way of its own.
+// The image control on Qt: a widget showing the surface, each of its pixels a
+// square of the desktop's scale. Where the display allows, the server copies the
+// surface (enlarged, on a scaled desktop) from memory shared with it into the
+// widget's own native window; otherwise the toolkit paints it. A host (the
+// display module) may show the surface through a way of its own.
 #include "Image.h"
 
 #include <QAbstractEventDispatcher>
@@ -113,11 +114,11 @@ class ImageWidget final : public QWidget {
         if (host_) {
             surface = QImage(reinterpret_cast<uchar*>(host_->MemoryFor(width, height)), width,
                              height, QImage::Format_RGB32);
-        } else if (shown && connection && SharedMemoryWanted() && scale_ == 1) {
+        } else if (shown && connection && SharedMemoryWanted()) {
             // The window's depth and visual decide whether it can show the surface.
             setAttribute(Qt::WA_NativeWindow);
-            shared_ =
-                SharedSurface::Create(connection, static_cast<uint32_t>(winId()), width, height);
+            shared_ = SharedSurface::Create(connection, static_cast<uint32_t>(winId()), width,
+                                            height, scale_);
         }
         if (shared_) {
             setAttribute(Qt::WA_PaintOnScreen);
@@ -183,19 +184,16 @@ class ImageWidget final : public QWidget {
         if (shared_) {
             std::vector<TRect> exposed;
             for (const QRect& r : event->region())
-                exposed.push_back(FromQRect(r));
+                exposed.push_back(FromQRect(SurfaceUnder(r)));
             if (!SendCopies(exposed, canvas_, *shared_)) FallBackToToolkit();
             return;
         }
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (const QRect& r : event->region()) {
-            // The surface's pixels under the area, each drawn as a square: the
-            // painter enlarges without smoothing unless asked to.
-            const QRect source(r.x() / scale_, r.y() / scale_,
-                               (r.right() / scale_) - (r.x() / scale_) + 1,
-                               (r.bottom() / scale_) - (r.y() / scale_) + 1);
-            const QRect shown = source.intersected(surface.rect());
+            // Each of the surface's pixels drawn as a square: the painter
+            // enlarges without smoothing unless asked to.
+            const QRect shown = SurfaceUnder(r);
             canvas_.WriteOut(FromQRect(shown));
             painter.drawImage(QRect(shown.topLeft() * scale_, shown.size() * scale_), surface,
                               shown);
@@ -224,6 +222,13 @@ class ImageWidget final : public QWidget {
         setAttribute(Qt::WA_PaintOnScreen, false);
         OnSurfaceMoved();
         update();
+    }
+
+    // The surface's pixels under an area of the widget, on the surface.
+    QRect SurfaceUnder(const QRect& onWidget) const {
+        return QRect(QPoint(onWidget.x() / scale_, onWidget.y() / scale_),
+                     QPoint(onWidget.right() / scale_, onWidget.bottom() / scale_))
+            .intersected(surface.rect());
     }
 
     // The surface's pixel under a point of the widget.

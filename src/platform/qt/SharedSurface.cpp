@@ -5,7 +5,9 @@
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -73,23 +75,27 @@ bool WindowStoresOurPixels(xcb_connection_t* c, uint32_t window) {
 }  // namespace
 
 std::unique_ptr<SharedSurface> SharedSurface::Create(xcb_connection_t* c, uint32_t window,
-                                                     int32_t width, int32_t height) {
-    if (!c || !window || width <= 0 || height <= 0) return nullptr;
+                                                     int32_t width, int32_t height,
+                                                     int32_t scale) {
+    if (!c || !window || width <= 0 || height <= 0 || scale < 1) return nullptr;
     // Requests and replies carry sizes and places in 16 bits.
-    if (width > UINT16_MAX || height > UINT16_MAX) return nullptr;
+    if (int64_t{width} * scale > UINT16_MAX || int64_t{height} * scale > UINT16_MAX)
+        return nullptr;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     if (!shm || !shm->present || !WindowStoresOurPixels(c, window)) return nullptr;
 
-    std::unique_ptr<SharedSurface> surface(new SharedSurface(c, window, width, height));
+    std::unique_ptr<SharedSurface> surface(new SharedSurface(c, window, width, height, scale));
     if (!surface->Attach()) return nullptr;
     return surface;
 }
 
-SharedSurface::SharedSurface(xcb_connection_t* c, uint32_t window, int32_t width, int32_t height)
-    : connection_(c), width_(width), height_(height), window_(c, window) {}
+SharedSurface::SharedSurface(xcb_connection_t* c, uint32_t window, int32_t width, int32_t height,
+                             int32_t scale)
+    : connection_(c), width_(width), height_(height), scale_(scale), window_(c, window, scale) {}
 
 bool SharedSurface::Attach() {
-    const size_t bytes = size_t{4} * static_cast<size_t>(width_) * static_cast<size_t>(height_);
+    const size_t bytes = size_t{4} * static_cast<size_t>(width_) * static_cast<size_t>(height_) *
+                         static_cast<size_t>(scale_) * static_cast<size_t>(scale_);
     const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (id < 0) return false;
     void* memory = shmat(id, nullptr, 0);
@@ -97,7 +103,14 @@ bool SharedSurface::Attach() {
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }
-    bits_ = static_cast<uint32_t*>(memory);
+    shared_ = static_cast<uint32_t*>(memory);
+    if (Enlarged()) {
+        enlarged_ = std::make_unique<uint32_t[]>(static_cast<size_t>(width_) *
+                                                 static_cast<size_t>(height_));
+        bits_ = enlarged_.get();
+    } else {
+        bits_ = shared_;
+    }
 
     // The server attaches only when it runs on this machine, and where it may.
     const uint32_t segment = xcb_generate_id(connection_);
@@ -118,7 +131,7 @@ SharedSurface::~SharedSurface() {
     if (syncSequence_) xcb_discard_reply(connection_, *syncSequence_);
     if (segment_) xcb_shm_detach(connection_, segment_);
     xcb_flush(connection_);
-    if (bits_) shmdt(bits_);
+    if (shared_) shmdt(shared_);
 }
 
 void SharedSurface::FillRun(std::span<const SolidRect> run) {
@@ -127,12 +140,19 @@ void SharedSurface::FillRun(std::span<const SolidRect> run) {
 }
 
 bool SharedSurface::Copy(const TRect& rect) {
-    const TRect r = rect.Intersected(Area());
-    if (r.IsEmpty()) return true;
+    const TRect surfaceRect = rect.Intersected(Area());
+    if (surfaceRect.IsEmpty()) return true;
+    if (Enlarged()) {
+        // Copies of the same flush are of the surface as it is now: only those
+        // sent before may still be reading what the enlargement overwrites.
+        AwaitSentCopies();
+        Enlarge(surfaceRect);
+    }
+    const TRect r = ScaledRect(surfaceRect, scale_);
     const auto put = putChecked_ ? xcb_shm_put_image : xcb_shm_put_image_checked;
     const xcb_void_cookie_t cookie =
-        put(connection_, window_.Window(), window_.Gc(), static_cast<uint16_t>(width_),
-            static_cast<uint16_t>(height_), static_cast<uint16_t>(r.Left),
+        put(connection_, window_.Window(), window_.Gc(), static_cast<uint16_t>(width_ * scale_),
+            static_cast<uint16_t>(height_ * scale_), static_cast<uint16_t>(r.Left),
             static_cast<uint16_t>(r.Top), static_cast<uint16_t>(r.Width()),
             static_cast<uint16_t>(r.Height()), static_cast<int16_t>(r.Left),
             static_cast<int16_t>(r.Top), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
@@ -157,8 +177,30 @@ void SharedSurface::Send() {
 }
 
 void SharedSurface::WaitUntilRead() {
+    if (Enlarged()) return;
     if (putsUnread_) Send();
+    AwaitSentCopies();
+}
+
+void SharedSurface::AwaitSentCopies() {
     if (!syncSequence_) return;
     std::free(xcb_get_input_focus_reply(connection_, {*syncSequence_}, nullptr));
     syncSequence_.reset();
+}
+
+void SharedSurface::Enlarge(const TRect& r) {
+    const size_t sharedStride = static_cast<size_t>(width_) * static_cast<size_t>(scale_);
+    const size_t rowPixels = static_cast<size_t>(r.Width()) * static_cast<size_t>(scale_);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        const uint32_t* from = bits_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
+        uint32_t* first = shared_ + static_cast<size_t>(y) * static_cast<size_t>(scale_) *
+                                        sharedStride +
+                          static_cast<size_t>(r.Left) * static_cast<size_t>(scale_);
+        uint32_t* to = first;
+        for (int32_t x = r.Left; x < r.Right; ++x)
+            to = std::fill_n(to, scale_, from[x]);
+        // The row's other device rows are the same pixels.
+        for (int32_t copy = 1; copy < scale_; ++copy)
+            std::memcpy(first + copy * sharedStride, first, rowPixels * sizeof(uint32_t));
+    }
 }

@@ -14,8 +14,8 @@ constexpr int64_t kMostPixelsSentAsPoints = 3;
 
 }  // namespace
 
-WindowFiller::WindowFiller(xcb_connection_t* connection, uint32_t window)
-    : connection_(connection), window_(window), gc_(xcb_generate_id(connection)) {
+WindowFiller::WindowFiller(xcb_connection_t* connection, uint32_t window, int32_t scale)
+    : connection_(connection), window_(window), gc_(xcb_generate_id(connection)), scale_(scale) {
     const uint32_t values[] = {foreground_, 0};  // no exposure events for the copies
     xcb_create_gc(connection_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
 }
@@ -26,7 +26,7 @@ void WindowFiller::Fill(std::span<const SolidRect> run, uint32_t windowPixel, co
     boxes_.clear();
     points_.clear();
     for (const SolidRect& solid : run) {
-        const TRect r = solid.Rect.Intersected(area);
+        const TRect r = ScaledRect(solid.Rect.Intersected(area), scale_);
         if (r.IsEmpty()) continue;
         if (r.Area() <= kMostPixelsSentAsPoints) {
             for (int32_t y = r.Top; y < r.Bottom; ++y)

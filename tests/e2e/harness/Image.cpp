@@ -49,6 +49,16 @@ Image Image::Enlarged(int scale) const {
     return large;
 }
 
+Image Image::Shrunk(int scale) const {
+    if (width % scale != 0 || height % scale != 0) return {};
+    Image small(width / scale, height / scale);
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x)
+            small.SetPixel(x, y, Pixel(x * scale, y * scale));
+    if (small.Enlarged(scale) != *this) return {};
+    return small;
+}
+
 Image Image::Crop(int x, int y, int w, int h) const {
     Image part(w, h);
     for (int py = 0; py < h; ++py)

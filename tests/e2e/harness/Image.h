@@ -32,6 +32,9 @@ struct Image {
     int Count(uint32_t rgb) const;
     // Each pixel as a square of scale x scale pixels, as a scaled desktop shows it.
     Image Enlarged(int scale) const;
+    // The picture this one enlarges: empty where some square of scale x scale
+    // pixels is not of one colour, or the size is not a multiple of the scale.
+    Image Shrunk(int scale) const;
     // Binary PPM, for looking at a failure afterwards.
     bool WritePpm(const std::string& path) const;
 
