@@ -32,7 +32,6 @@ class TForm : public TComponent {
     void SetWindowState(TWindowState state);
     TWindowState WindowState() const { return windowState_; }
     void SetBorderStyle(TBorderStyle style);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetFormStyle(TFormStyle style);
     TFormStyle FormStyle() const { return formStyle_; }
     void SetColor(TColor colour);

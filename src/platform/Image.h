@@ -42,15 +42,18 @@ class TImage : public TComponent, private CanvasChanges {
 
     std::function<void(TObject* sender, TShiftState shift, int32_t x, int32_t y)> OnMouseMove;
 
-    // What changed since the last flush, and the pixels and rectangles (copied or
-    // filled) sent to the screen so far.
-    const DamageTracker& PendingChanges() const;
-    int64_t PixelsSent() const;
-    int64_t RectsSent() const;
     // Sends the pending changes to the screen now rather than after the handler.
     void FlushChanges();
     // Sends the whole surface again at the next flush (the screen lost it).
     void Invalidate();
+
+    // For the unit tests and the tick benchmark, which check and measure what the
+    // flushes send; the program itself never reads them. What changed since the
+    // last flush, and the pixels and rectangles (copied or filled) sent to the
+    // screen so far.
+    const DamageTracker& PendingChanges() const;
+    int64_t PixelsSent() const;
+    int64_t RectsSent() const;
 
     // Shows the surface through the host's output from now on, in the memory it
     // gives, keeping the picture; the image's own window is then never flushed.

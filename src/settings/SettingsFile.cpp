@@ -1,7 +1,7 @@
 // The settings file's reader and writer: the drive rule that names the file, an
 // exact "%d" scanner for its values and the file's bytes, both in the order of the
-// settings' table. The system's own
-// file operations are behind SettingsStorage.h.
+// settings' table. Where the file lives is SettingsStorage.h's, and reading and
+// saving it WholeFile.h's.
 #include "SettingsFile.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "SettingsStorage.h"
+#include "WholeFile.h"
 
 namespace {
 

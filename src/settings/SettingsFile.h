@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "DriveType.h"
-#include "SettingsStorage.h"
 #include "SettingsTable.h"
+#include "WholeFile.h"
 
 // Answers the drive type of a root path such as "A:\\".
 using DriveTypeQuery = std::function<uint32_t(const char* rootPath)>;

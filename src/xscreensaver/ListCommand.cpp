@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "ProgramsList.h"
-#include "SettingsStorage.h"
+#include "WholeFile.h"
 
 namespace {
 

@@ -218,6 +218,16 @@ std::string EntryLine(std::string_view command) {
     return line;
 }
 
+// A list of just this entry, in the settings program's layout, ended by a blank
+// line.
+std::string ListOf(std::string_view command) {
+    std::string list(kKeyLine);
+    list += EntryLine(command);
+    list += kContinuation;
+    list += "\n\n";
+    return list;
+}
+
 ListEdit Unreadable(std::string_view file, std::string problem) {
     return {ListOutcome::Unreadable, std::string(file), std::move(problem)};
 }
@@ -253,8 +263,7 @@ void Erase(std::string& text, const ParsedFile& parsed, const Entry& entry) {
 ListEdit AddToProgramsList(const std::optional<std::string_view>& file, std::string_view command) {
     if (!file) {
         std::string text(kNewFileHeader);
-        text += kKeyLine;
-        text += EntryLine(command) + kContinuation + "\n\n";
+        text += ListOf(command);
         return {ListOutcome::Added, std::move(text), {}};
     }
     const ParsedFile parsed = Parse(*file);
@@ -263,8 +272,7 @@ ListEdit AddToProgramsList(const std::optional<std::string_view>& file, std::str
     std::string text(*file);
     if (!parsed.list) {
         if (!text.empty() && text.back() != '\n') text += '\n';
-        text += kKeyLine;
-        text += EntryLine(command) + kContinuation + "\n\n";
+        text += ListOf(command);
         return {ListOutcome::Added, std::move(text), {}};
     }
     const ProgramsList& list = *parsed.list;
@@ -285,7 +293,8 @@ ListEdit AddToProgramsList(const std::optional<std::string_view>& file, std::str
         if (last.separatorEnd == last.end) {
             // The last entry has no end marker: it gets one, or the new entry
             // would become part of it.
-            const std::string marker = " " + std::string(kEntryEnd);
+            std::string marker(" ");
+            marker += kEntryEnd;
             text.insert(last.end, marker);
             shift = marker.size();
         }

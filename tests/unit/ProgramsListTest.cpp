@@ -8,11 +8,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 
+#include "FileBytes.h"
 #include "ListCommand.h"
 
 namespace {
@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 constexpr const char* kCommand = "zenuva --root";
 // The entry line the command writes, without its continuation mark.
 const std::string kEntry = "\t\t\t\tzenuva --root\t\t\t\t    \\n";
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The settings file XScreenSaver 6.06's settings program wrote for a new user
 // after one setting was changed: its full list of modules.

@@ -1,18 +1,16 @@
 // Tests of the settings file on POSIX systems: this system's drive answers, where
-// the file lives, saves and reads through the real files, and saves that fail.
+// the file lives, saves and reads through the real files, and the message of a
+// save that fails. How a file is saved whole is WholeFileTest's.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "SettingsFile.h"
 #include "SettingsTestValues.h"
@@ -124,59 +122,6 @@ TEST_F(SettingsFileTest, SaveWritesExactBytesAndCreatesFolders) {
     const fs::path path = nested / "zenuva" / "ZENUVA.DEF";
     EXPECT_EQ(ReadBytes(path), "200\r\n10\r\n100\r\n170\r\n1\r\n1\r\n1\r\n0\r\n10\r\n10\r\n10\r\n");
     EXPECT_EQ(Entries(path.parent_path()), std::set<std::string>{"ZENUVA.DEF"});
-    for (const fs::path& folder : {root_ / "missing", nested, nested / "zenuva"}) {
-        SCOPED_TRACE(folder);
-        struct stat info {};
-        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-    }
-}
-
-TEST_F(SettingsFileTest, SaveReplacesALongerFileWhole) {
-    fs::create_directories(Folder());
-    WriteBytes(SettingsPath(), std::string(1000, '7') + "\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
-    Scene scene(kSample);
-    ASSERT_TRUE(WriteSettingsFile(scene.Fields()));
-    EXPECT_EQ(ReadBytes(SettingsPath()), FormatSettings(scene.Fields()));
-}
-
-TEST_F(SettingsFileTest, NewFileModeFollowsTheUmask) {
-    for (const auto& [mask, mode] : {std::pair{0022u, 0644u}, std::pair{0077u, 0600u}}) {
-        SCOPED_TRACE(mask);
-        fs::remove(SettingsPath());
-        const mode_t old = ::umask(mask);
-        Scene scene;
-        const bool saved = WriteSettingsFile(scene.Fields()).saved;
-        ::umask(old);
-        ASSERT_TRUE(saved);
-        struct stat info {};
-        ASSERT_EQ(::stat(SettingsPath().c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, mode);
-    }
-}
-
-// A save replaces the file whole, a new file in the old one's place, with the old
-// one's mode rather than that of a new file.
-TEST_F(SettingsFileTest, SaveKeepsTheModeOfTheFileItReplaces) {
-    const mode_t oldMask = ::umask(0022);
-    for (const mode_t mode : {0600u, 0640u, 0664u, 0666u}) {
-        SCOPED_TRACE(mode);
-        fs::create_directories(Folder());
-        WriteBytes(SettingsPath(), "1 2 3 4 5 6 7 1 9 10 11");
-        ASSERT_EQ(::chmod(SettingsPath().c_str(), mode), 0);
-        struct stat before {};
-        ASSERT_EQ(::stat(SettingsPath().c_str(), &before), 0);
-
-        Scene scene(kSample);
-        EXPECT_TRUE(WriteSettingsFile(scene.Fields()));
-
-        struct stat after {};
-        ASSERT_EQ(::stat(SettingsPath().c_str(), &after), 0);
-        EXPECT_EQ(after.st_mode & 07777, mode);
-        EXPECT_NE(after.st_ino, before.st_ino) << "the file was not replaced";
-        EXPECT_EQ(ReadBytes(SettingsPath()), FormatSettings(scene.Fields()));
-    }
-    ::umask(oldMask);
 }
 
 TEST_F(SettingsFileTest, FixedAUsesItsOwnFile) {
@@ -292,84 +237,14 @@ TEST_F(SettingsFileTest, ReadsFilesWithLongWhiteSpace) {
     }
 }
 
-// Makes every write past a few bytes fail with EFBIG, which stops root as well.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-  private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
-};
-
-// A failed save leaves the old bytes and no temporary file, and says why.
-TEST_F(SettingsFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
-    const std::string oldBytes = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n1\r\n9\r\n10\r\n11\r\n";
-    struct Case {
-        const char* name;
-        // Prepares the failure; the return is the path whose old bytes must survive.
-        fs::path (*make)(const fs::path& folder, const std::string& oldBytes);
-        bool limitFileSize;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"write fails partway",
-         [](const fs::path& folder, const std::string& bytes) {
-             fs::create_directories(folder);
-             WriteBytes(folder / "ZENUVA.DEF", bytes);
-             return folder / "ZENUVA.DEF";
-         },
-         true, "File too large"},
-        {"folder in the file's place",
-         [](const fs::path& folder, const std::string& bytes) {
-             fs::create_directories(folder / "ZENUVA.DEF");
-             WriteBytes(folder / "ZENUVA.DEF" / "keep", bytes);
-             return folder / "ZENUVA.DEF" / "keep";
-         },
-         false, "it is a folder, not a file"},
-        {"file in the folder's place",
-         [](const fs::path& folder, const std::string& bytes) {
-             WriteBytes(folder, bytes);
-             return folder;
-         },
-         false, "cannot make its folder (Not a directory)"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(Folder());
-        const fs::path kept = c.make(Folder(), oldBytes);
-        const std::set<std::string> before = Entries(root_);
-        const std::set<std::string> beforeInFolder =
-            fs::is_directory(Folder()) ? Entries(Folder()) : std::set<std::string>{};
-
-        Scene scene(kSample);
-        SettingsSaveResult result;
-        if (c.limitFileSize) {
-            const FileSizeLimit limit(16);
-            result = WriteSettingsFile(scene.Fields());
-        } else {
-            result = WriteSettingsFile(scene.Fields());
-        }
-
-        EXPECT_FALSE(result.saved);
-        EXPECT_EQ(SaveFailureMessage(result),
-                  "cannot save the settings to " + SettingsPath().string() + ": " + c.reason);
-        EXPECT_EQ(ReadBytes(kept), oldBytes);
-        EXPECT_EQ(Entries(root_), before);
-        if (fs::is_directory(Folder())) {
-            EXPECT_EQ(Entries(Folder()), beforeInFolder);
-        }
-    }
+// A failed save's message names the settings file and says why.
+TEST_F(SettingsFileTest, FailedSaveNamesTheFileAndTheReason) {
+    fs::create_directories(SettingsPath());
+    Scene scene(kSample);
+    const SettingsSaveResult result = WriteSettingsFile(scene.Fields());
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(SaveFailureMessage(result), "cannot save the settings to " + SettingsPath().string() +
+                                              ": it is a folder, not a file");
 }
 
 }  // namespace

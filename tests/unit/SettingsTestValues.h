@@ -1,19 +1,17 @@
 // Shared by the settings file's tests: the settings as one array of values in file
-// order, the settings fields filled from it, drive answers, and file helpers.
+// order, the settings fields filled from it, drive answers, and (FileBytes.h) file
+// helpers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <set>
 #include <string>
 #include <string_view>
 
+#include "FileBytes.h"
 #include "SettingsFile.h"
 
 using Values = std::array<int32_t, kSettingCount>;
@@ -62,25 +60,6 @@ inline DriveTypeQuery Drives(uint32_t driveA, uint32_t driveC) {
 
 inline const DriveTypeQuery kNoDrive = Drives(DRIVE_NO_ROOT_DIR, DRIVE_FIXED);
 inline const DriveTypeQuery kFixedA = Drives(DRIVE_FIXED, DRIVE_FIXED);
-
-inline std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
-}
-
-inline std::set<std::string> Entries(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 // Values within the limits; the start values differ from all of them, so a field
 // that is not read shows.

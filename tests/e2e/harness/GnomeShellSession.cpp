@@ -378,8 +378,12 @@ std::vector<GnomeShellWindow> GnomeShellSession::Windows() {
 std::string GnomeShellSession::FocusedWindowTitle() {
     const std::optional<std::string> title =
         Eval("global.display.focus_window ? global.display.focus_window.title : ''");
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromStdString("[" + title.value_or("\"\"") + "]"));
+    // The title comes as a JSON string, which QJsonDocument reads only inside an
+    // array.
+    QByteArray array("[");
+    array += QByteArray::fromStdString(title.value_or("\"\""));
+    array += ']';
+    const QJsonDocument document = QJsonDocument::fromJson(array);
     return document.array().at(0).toString().toStdString();
 }
 
