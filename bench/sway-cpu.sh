@@ -7,9 +7,10 @@
 # the compositor's (sway, swaybg and XWayland), in percent of one core, measured
 # from the kernel's run time of every thread over the given time.
 #
-#   bench/sway-cpu.sh [-t seconds] [-w settle-seconds] [-b build]
+#   bench/sway-cpu.sh [-t seconds] [-w settle-seconds] [-b build] [-s output-scale]
 #
-# Defaults: 30 s, 5 s to settle, the programs of build/test. sway refuses to run
+# Defaults: 30 s, 5 s to settle, the programs of build/test, the output at scale
+# 1 (at scale 2 the saver's scene is 960x540, each of its pixels 2 x 2). sway refuses to run
 # as root: under root the session and the programs run as the user nobody.
 set -euo pipefail
 
@@ -17,9 +18,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds=30
 settle=5
 build="$root/build/test"
+scale=1
 
 usage() {
-    echo "usage: $0 [-t seconds] [-w settle-seconds] [-b build]" >&2
+    echo "usage: $0 [-t seconds] [-w settle-seconds] [-b build] [-s output-scale]" >&2
     exit 2
 }
 while [ $# -gt 0 ]; do
@@ -27,6 +29,7 @@ while [ $# -gt 0 ]; do
         -t) [ $# -ge 2 ] || usage; seconds=$2; shift 2 ;;
         -w) [ $# -ge 2 ] || usage; settle=$2; shift 2 ;;
         -b) [ $# -ge 2 ] || usage; build=$2; shift 2 ;;
+        -s) [ $# -ge 2 ] || usage; scale=$2; shift 2 ;;
         *) usage ;;
     esac
 done
@@ -49,7 +52,7 @@ chmod 700 "$work/runtime"
 [ ${#as_user[@]} -gt 0 ] && chown -R 65534:65534 "$work/home" "$work/runtime"
 cat >"$work/sway.config" <<EOF
 output * bg #3080c0 solid_color
-output HEADLESS-1 resolution 1920x1080
+output HEADLESS-1 resolution 1920x1080 scale $scale
 xwayland enable
 exec echo "\$DISPLAY" > $work/runtime/x-display
 EOF
@@ -133,7 +136,7 @@ measure() {  # label, then the command
     command_pid=""
 }
 
-echo "headless sway 1.7, one 1920x1080 output, pixman; ${settle} s to settle, ${seconds} s measured"
+echo "headless sway 1.7, one 1920x1080 output at scale $scale, pixman; ${settle} s to settle, ${seconds} s measured"
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
 echo
 echo "| program                            | program % | compositor % | together % |"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class TScreen {
   public:
@@ -14,6 +15,10 @@ class TScreen {
     void SetSize(int32_t width, int32_t height);
     // Whether a size was set.
     bool SizeSet() const { return width_ != 0 || height_ != 0; }
+
+    // Called while the program runs, after the primary screen may have taken a
+    // new size in the scene's pixels: a new resolution, or a new output scale.
+    std::function<void()> OnChange;
 
   private:
     int32_t width_ = 0;

@@ -105,6 +105,12 @@ void TForm1::GoFullScreen() {
     OnMouseMove = [this](TObject* s, TShiftState sh, int32_t x, int32_t y) {
         Image1MouseMove(s, sh, x - Image1->Left(), y - Image1->Top());
     };
+    Screen->OnChange = [this] { FitSceneToScreen(); };
+}
+
+void TForm1::FitSceneToScreen() {
+    if (Screen->Width() == ScreenWidth && Screen->Height() == ScreenHeight) return;
+    FitSceneToSize(Screen->Width(), Screen->Height());
 }
 
 void TForm1::PlaceSwimmersAtStart(int32_t width, int32_t height) {

@@ -102,6 +102,8 @@ class TForm1 : public TForm, public SettingsFields {
     // size in the sea's current shade with the swimmers where they were, and the
     // fireflies scattered over all of it.
     void FitSceneToSize(int32_t width, int32_t height);
+    // Lays the running scene out again when the screen's size has changed.
+    void FitSceneToScreen();
     void DrawSwimmer(int32_t frame, int32_t width, int32_t height, int32_t x, int32_t y);
     // Draws swimmers 0 to LastActiveSwimmer() where they are, in that order.
     void DrawActiveSwimmers();

@@ -2,9 +2,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <cstdio>
-#include <cstdlib>
 
 #include "Application.h"
+#include "XcbReply.h"
 #include "Zenuva1.h"
 
 namespace {
@@ -39,18 +39,14 @@ SceneInWindow::SceneInWindow(xcb_connection_t* connection, const TargetWindow& w
 }
 
 void SceneInWindow::HandleEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
         HandleEvent(*event);
-        std::free(event);
-    }
     if (xcb_connection_has_error(connection_)) End(1, "the connection to the X display was lost");
 }
 
 void SceneInWindow::HandleQueuedEvents() {
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_queued_event(connection_)})
         HandleEvent(*event);
-        std::free(event);
-    }
 }
 
 void SceneInWindow::HandleEvent(const xcb_generic_event_t& event) {

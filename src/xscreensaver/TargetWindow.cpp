@@ -1,15 +1,6 @@
 #include "TargetWindow.h"
 
-#include <cstdlib>
-#include <memory>
-
-namespace {
-
-// Replies from xcb are malloc'ed.
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-}  // namespace
+#include "XcbReply.h"
 
 WindowChoice ChooseWindow(const ModuleOptions& options, const char* hostWindowVariable) {
     if (options.windowId) return {options.windowId, {}};
@@ -27,10 +18,10 @@ WindowChoice ChooseWindow(const ModuleOptions& options, const char* hostWindowVa
 std::optional<TargetWindow> QueryWindow(xcb_connection_t* c, xcb_window_t id) {
     const auto geometryCookie = xcb_get_geometry(c, id);
     const auto attributesCookie = xcb_get_window_attributes(c, id);
-    ReplyPointer<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(c, geometryCookie, nullptr), &std::free);
-    ReplyPointer<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, attributesCookie, nullptr), &std::free);
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(c, geometryCookie, nullptr));
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, attributesCookie, nullptr));
     if (!geometry || !attributes) return {};
 
     TargetWindow window{

@@ -1,11 +1,13 @@
 // The saver on scaled Wayland outputs, as laptops run their desktops at 150 or
 // 200 % and sit beside a monitor at 100 %: headless sway with outputs at scale 2,
-// 1.5, and 1 beside 2 in either order.
+// 1.5, and 1 beside 2 in either order, the dialog at scale 2, and an output
+// whose scale changes while the saver runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,109 @@ TEST(WaylandScaledPointerTest, TheExitRuleCountsScenePixels) {
     EXPECT_TRUE(stillRunning()) << "a movement within the recorded column ended it";
     ASSERT_TRUE(sway.MovePointer(401.5, 251.5));
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// The dialog on an output at scale 2 is drawn at the output's scale: its text
+// and edges have detail finer than a logical pixel. The output enlarges a buffer
+// without smoothing, so a dialog drawn at 1x would show as squares of 2 x 2.
+TEST(WaylandScaledDialogTest, TheDialogIsDrawnAtTheOutputsScale) {
+    constexpr int kScale = 2;
+    SwayOptions options;
+    options.outputs = {kFullHd};
+    options.scales = {kScale};
+    SwaySession sway(options);
+    const SwayOutput output = sway.Outputs()[0];
+    ASSERT_EQ(sway.Run({"/usr/bin/swaymsg", "output", output.name, "scale_filter", "nearest"}).status,
+              ExitStatus::Code(0));
+    const std::filesystem::path log = sway.Home().Path().parent_path() / "zenuva.log";
+    ASSERT_TRUE(sway.MovePointer(300, 300));
+    ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, log.string());
+    ASSERT_TRUE(WaitUntil([&] { return !saver.IsRunning() || !sway.Windows().empty(); }));
+    ASSERT_TRUE(sway.MovePointer(301, 301));
+    ASSERT_TRUE(sway.SendKey("Alt_L"));
+    // The compositor places the dialog, then frames it: its place counts once two
+    // looks a moment apart agree.
+    std::optional<SwayWindow> dialog;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<SwayWindow> before = dialog;
+            const std::vector<SwayWindow> windows = sway.Windows();
+            if (const SwayWindow* found = FindWindow(windows, "設定です")) dialog = *found;
+            return (dialog && before && dialog->content == before->content) || !saver.IsRunning();
+        },
+        kDefaultWait, std::chrono::milliseconds(300)));
+    ASSERT_TRUE(saver.IsRunning());
+
+    const Box& area = dialog->content;
+    Image shot;
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = sway.Capture(output.name)
+                   .Crop((area.left - output.area.left) * kScale,
+                         (area.top - output.area.top) * kScale, (area.right - area.left) * kScale,
+                         (area.bottom - area.top) * kScale);
+        // Something drawn, and not every square of 2 x 2 of one colour.
+        return shot.Count(0x000000) < shot.width * shot.height && shot.Shrunk(kScale).width == 0;
+    })) << "the dialog is a picture at 1x enlarged, or not drawn";
+    ASSERT_TRUE(sway.SendKey("Alt_L"));
+    EXPECT_TRUE(sway.SendKey("q"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// An output whose scale changes while the saver runs: the scene is laid out
+// again at the output's new logical size, in the sea's shade of the moment
+// (the first picture is on black) to the output's edges, the swimmer where it
+// was in the scene's pixels and now twice as large; no pixel of the background
+// shows.
+TEST(WaylandScaleChangeTest, TheSceneFollowsANewScaleOfItsOutput) {
+    SwayOptions options;
+    options.outputs = {kFullHd};
+    options.background = kBackground;
+    SwaySession sway(options);
+    const std::filesystem::path settings = sway.Home().Path() / "config" / "zenuva";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "ZENUVA.DEF", std::ios::binary) << SettingsText(StillSceneSettings());
+    UserHome::HandToUser(settings);
+    const std::filesystem::path log = sway.Home().Path().parent_path() / "zenuva.log";
+    const SwayOutput output = sway.Outputs()[0];
+
+    ASSERT_TRUE(sway.MovePointer(300, 300));
+    ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, log.string());
+    ASSERT_TRUE(WaitUntil([&] { return !saver.IsRunning() || !sway.Windows().empty(); }));
+    ASSERT_TRUE(sway.MovePointer(301, 301));
+    const Image raised = LoadSprite("raised");
+    const int left = kFullHd.width / 5, top = kFullHd.height / 5;
+    ASSERT_TRUE(WaitUntil([&] {
+        return sway.Capture(output.name).Crop(left, top, raised.width, raised.height) == raised;
+    })) << "the first picture never showed";
+
+    constexpr int kNewScale = 2;
+    constexpr uint32_t kSeaAtStart = 0x00000A;
+    ASSERT_EQ(sway.Run({"/usr/bin/swaymsg", "output", output.name, "scale",
+                        std::to_string(kNewScale)})
+                  .status,
+              ExitStatus::Code(0));
+    // The swimmer over the sea: its black background lets the sea show through.
+    Image expected(raised.width * kNewScale, raised.height * kNewScale, kSeaAtStart);
+    expected.DrawSprite(raised.Enlarged(kNewScale), 0, 0);
+    Image shot;
+    const int seaAtLeast = kFullHd.width * kFullHd.height - expected.width * expected.height;
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = sway.Capture(output.name);
+        return shot.Count(kBackground) == 0 && shot.Count(kSeaAtStart) >= seaAtLeast &&
+               shot.Crop(left * kNewScale, top * kNewScale, expected.width, expected.height) ==
+                   expected;
+    })) << shot.Count(kBackground) << " pixels of the background show, " << shot.Count(kSeaAtStart)
+        << " of the sea (at least " << seaAtLeast << " expected); the swimmer's place: "
+        << DescribeDifferences(
+               shot.Crop(left * kNewScale, top * kNewScale, expected.width, expected.height),
+               expected);
+    ASSERT_TRUE(saver.IsRunning());
+    EXPECT_TRUE(sway.SendKey("q"));
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

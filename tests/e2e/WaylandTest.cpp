@@ -23,12 +23,6 @@ constexpr const char* kDialogTitle = "設定です";
 // windows for one lost to another program.
 constexpr auto kFocusChangeSettles = 1s;
 
-const SwayWindow* FindWindow(const std::vector<SwayWindow>& windows, const std::string& title) {
-    for (const SwayWindow& window : windows)
-        if (window.title == title) return &window;
-    return nullptr;
-}
-
 // The compositor draws the pointer into the picture when asked: where it
 // stands, the background does not show.
 TEST(SwaySessionTest, OutputsShowTheBackgroundAndThePointerWhereItIsMoved) {

@@ -1,3 +1,5 @@
+// The alarm is a futex on the count of wakes: a sleeper waits only while the
+// count is still the one it saw, and a wake counts one more and wakes them all.
 #include "Alarm.h"
 
 #include <linux/futex.h>

@@ -1,39 +1,10 @@
+// The press's native scan code is its X keycode, which the X11 layer looks up.
 #include "AltKey.h"
 
-#include <X11/keysym.h>
-#include <xcb/xcb.h>
-
 #include <QKeyEvent>
-#include <cstdlib>
-#include <memory>
 
+#include "AltKeycode.h"
 #include "VirtualKeys.h"
-#include "X11Connection.h"
-
-namespace {
-
-// The first symbol of a key: the one of its first group with no modifier held.
-xcb_keysym_t UnmodifiedKeysym(xcb_connection_t* connection, xcb_keycode_t keycode) {
-    const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> mapping(
-        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, keycode, 1),
-                                       nullptr),
-        &std::free);
-    if (!mapping || mapping->keysyms_per_keycode == 0) return XCB_NO_SYMBOL;
-    return xcb_get_keyboard_mapping_keysyms(mapping.get())[0];
-}
-
-}  // namespace
-
-bool IsAltKey(uint32_t keycode) {
-    xcb_connection_t* connection = X11Connection();
-    // X keycodes run from 8 to 255; anything else was not pressed on the X keyboard.
-    constexpr uint32_t kMinKeycode = 8, kMaxKeycode = 255;
-    if (!connection || keycode < kMinKeycode || keycode > kMaxKeycode) return false;
-    const xcb_keysym_t keysym = UnmodifiedKeysym(connection, static_cast<xcb_keycode_t>(keycode));
-    // AltGr is the right Alt key: on Windows it arrives as Alt (with Ctrl), and a
-    // user who presses either Alt key means the same thing.
-    return keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_ISO_Level3_Shift;
-}
 
 uint16_t VirtualKeyOf(const QKeyEvent& press) {
     return IsAltKey(press.nativeScanCode()) ? VK_MENU : VirtualKeyFromQtKey(press.key());

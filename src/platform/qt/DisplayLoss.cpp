@@ -1,3 +1,6 @@
+// The toolkit's messages are the moment to look: each asks the display that the
+// toolkit runs on (the X connection, or the compositor on its socket) whether it
+// is still there.
 #include "DisplayLoss.h"
 
 #include <unistd.h>
@@ -9,7 +12,7 @@
 #include "Application.h"
 #include "DisplayPlatform.h"
 #include "WaylandDisplay.h"
-#include "X11Connection.h"
+#include "X11Display.h"
 
 namespace {
 
@@ -17,9 +20,7 @@ QtMessageHandler toolkitHandler = nullptr;
 
 // The line the program ends with when its display has gone; null while it is there.
 const char* LostDisplayMessage() {
-    if (xcb_connection_t* connection = X11Connection())
-        return xcb_connection_has_error(connection) ? "Lost the connection to the X display"
-                                                    : nullptr;
+    if (OnX11()) return X11ConnectionLost() ? "Lost the connection to the X display" : nullptr;
     // The toolkit keeps its Wayland connection to itself: the compositor is
     // asked on its socket whether it is still there.
     if (OnWayland() && !WaylandCompositorAnswers())

@@ -4,23 +4,15 @@
 // start with no display at all fails with a message instead of an abort.
 #include "DisplayPlatform.h"
 
-#include <xcb/xcb.h>
-
 #include <QGuiApplication>
 
 #include "Exception.h"
 #include "WaylandDisplay.h"
+#include "X11Display.h"
 
 namespace {
 
 constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
-
-bool XServerAnswers() {
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool ok = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    return ok;
-}
 
 [[noreturn]] void NoDisplay(bool wayland) {
     throw Exception(wayland ? "Cannot connect to the Wayland display"
@@ -52,3 +44,5 @@ void ChooseDisplayPlatform() {
 bool OnWayland() {
     return qGuiApp && QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
+
+bool OnX11() { return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb"); }

@@ -9,3 +9,6 @@ void ChooseDisplayPlatform();
 
 // True once the toolkit runs on its Wayland platform.
 bool OnWayland();
+// True once the toolkit runs on its X11 platform, whose connection the X11
+// layer then makes its own requests on.
+bool OnX11();

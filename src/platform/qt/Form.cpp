@@ -27,6 +27,7 @@
 #include "PointerMoves.h"
 #include "PointerPixel.h"
 #include "PointerRepick.h"
+#include "ScreenChanges.h"
 #include "ScreenResolution.h"
 #include "ShiftState.h"
 
@@ -319,8 +320,9 @@ void TForm::Show() {
     // A form closed while minimized by a window manager comes back in its own state.
     if (d->window.isMinimized() && windowState_ != wsMinimized)
         d->window.setWindowState(d->window.windowState() & ~Qt::WindowMinimized);
-    if (borderStyle_ != bsNone)
-        OfferOnlyCaptionButtons(d->window,
+    // Only a window that exists already: asking for its id would make it.
+    if (borderStyle_ != bsNone && d->window.testAttribute(Qt::WA_WState_Created))
+        OfferOnlyCaptionButtons(static_cast<uint32_t>(d->window.winId()),
                                 {Offers(biSystemMenu), Offers(biMinimize), Offers(biMaximize)});
     ApplyWindowState();
     d->window.raise();
@@ -339,6 +341,7 @@ void TForm::ApplyWindowState() {
                 // both with and without a window manager.
                 w.setWindowFlag(Qt::FramelessWindowHint, true);
                 w.setGeometry(QGuiApplication::primaryScreen()->geometry());
+                FollowScreenChanges(w);
                 RepickPointerAfterFirstFrame(w);
                 w.showFullScreen();
             } else {

@@ -1,3 +1,6 @@
+// The turn is handed over in GLib's poll: the GUI thread's event loop sleeps
+// through a poll function of ours that lets the turn go for the sleep's length
+// and takes it back, after any turn taken meanwhile, when the loop wakes.
 #include "GuiThreadTurns.h"
 
 #include <glib.h>

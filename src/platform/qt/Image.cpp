@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DesktopScale.h"
+#include "DisplayPlatform.h"
 #include "Form.h"
 #include "GuiThreadTurns.h"
 #include "NativeWindow.h"
@@ -27,7 +28,7 @@
 #include "ScreenResolution.h"
 #include "SharedSurface.h"
 #include "ShiftState.h"
-#include "X11Connection.h"
+#include "ToolkitSharedSurface.h"
 
 namespace {
 
@@ -110,15 +111,14 @@ class ImageWidget final : public QWidget {
     // else shared with the X server where it can be (the image then is a window
     // of its own that shows the surface directly), else in memory of our own.
     void MakeSurface(int32_t width, int32_t height, bool shown) {
-        xcb_connection_t* connection = X11Connection();
         if (host_) {
             surface = QImage(reinterpret_cast<uchar*>(host_->MemoryFor(width, height)), width,
                              height, QImage::Format_RGB32);
-        } else if (shown && connection && SharedMemoryWanted()) {
+        } else if (shown && OnX11() && SharedMemoryWanted()) {
             // The window's depth and visual decide whether it can show the surface.
             setAttribute(Qt::WA_NativeWindow);
-            shared_ = SharedSurface::Create(connection, static_cast<uint32_t>(winId()), width,
-                                            height, scale_);
+            shared_ = SharedSurfaceForToolkitWindow(static_cast<uint32_t>(winId()), width, height,
+                                                    scale_);
         }
         if (shared_) {
             setAttribute(Qt::WA_PaintOnScreen);

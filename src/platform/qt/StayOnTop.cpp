@@ -1,11 +1,9 @@
-// The watch over the stacking order and the focus: a connection of its own
-// listens for windows mapped, moved or restacked below the root and for the
-// window manager's active window changing, and the toolkit raises the program's
-// windows when the topmost shown window is not one of them, and gives the focus
-// back when another program's window has it.
+// The watch over the stacking order and the focus: the X11 layer's view of the
+// display (X11Stacking.h) tells of windows mapped, moved or restacked and of the
+// active window changing, and the toolkit raises the program's windows when the
+// topmost shown window is not one of them, and gives the focus back when another
+// program's window has it.
 #include "StayOnTop.h"
-
-#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -16,10 +14,10 @@
 #include <vector>
 
 #include "Application.h"
+#include "DisplayPlatform.h"
 #include "Form.h"
 #include "NativeWindow.h"
-#include "X11Connection.h"
-#include "XcbReply.h"
+#include "X11Stacking.h"
 
 namespace {
 
@@ -28,52 +26,23 @@ namespace {
 // that another program raising itself on every change does not set off a raise
 // for each of its own.
 constexpr int kSettleMs = 20;
-// The root property in which a window manager names the window it activated.
-constexpr const char* kActiveWindowProperty = "_NET_ACTIVE_WINDOW";
 
 class StackingWatch : public QObject {
   public:
-    StackingWatch() : QObject(qApp), connection_(xcb_connect(nullptr, nullptr)) {
-        if (xcb_connection_has_error(connection_)) return;
-        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-        activeWindowAtom_ = InternAtom(connection_, kActiveWindowProperty);
-        const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &events);
-        xcb_flush(connection_);
+    StackingWatch() : QObject(qApp) {
+        if (stacking_.Broken()) return;
         settle_.setSingleShot(true);
         settle_.setInterval(kSettleMs);
         connect(&settle_, &QTimer::timeout, this, [this] { RaiseIfCovered(); });
-        notifier_ =
-            new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
+        notifier_ = new QSocketNotifier(stacking_.Socket(), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
     }
-    ~StackingWatch() override { xcb_disconnect(connection_); }
 
   private:
     void ReadEvents() {
-        bool changed = false;
-        while (Reply<xcb_generic_event_t> event{xcb_poll_for_event(connection_)}) {
-            const uint8_t type = event->response_type & 0x7f;
-            const bool activated =
-                type == XCB_PROPERTY_NOTIFY &&
-                reinterpret_cast<xcb_property_notify_event_t*>(event.get())->atom ==
-                    activeWindowAtom_;
-            changed |= activated || type == XCB_MAP_NOTIFY || type == XCB_CONFIGURE_NOTIFY ||
-                       type == XCB_CIRCULATE_NOTIFY;
-        }
-        if (xcb_connection_has_error(connection_)) notifier_->setEnabled(false);
+        const bool changed = stacking_.TakeEvents();
+        if (stacking_.Broken()) notifier_->setEnabled(false);
         if (changed && !settle_.isActive()) settle_.start();
-    }
-
-    // The child of the root that holds the window: the window itself, or the
-    // frame a window manager put it in.
-    xcb_window_t TopLevelOf(xcb_window_t window) {
-        for (;;) {
-            Reply<xcb_query_tree_reply_t> tree(
-                xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-            if (!tree || tree->parent == root_ || tree->parent == XCB_WINDOW_NONE) return window;
-            window = tree->parent;
-        }
     }
 
     // The program's shown windows: the main form first, its dialogs last, so that
@@ -92,21 +61,21 @@ class StackingWatch : public QObject {
 
     void RaiseIfCovered() {
         CheckStacking();
-        // The round trips above may have read stacking events into xcb's queue,
-        // where the socket notifier never sees them: take them now.
+        // The round trips above may have read stacking events off the socket,
+        // where the notifier never sees them: take them now.
         ReadEvents();
     }
 
     void CheckStacking() {
         const std::vector<QWidget*> own = OwnShownWindows();
         if (own.empty()) return;
-        std::set<xcb_window_t> ownTopLevels;
+        std::set<uint32_t> ownTopLevels;
         for (QWidget* w : own)
-            ownTopLevels.insert(TopLevelOf(static_cast<xcb_window_t>(w->winId())));
-        if (!TopmostShownIsOwn(ownTopLevels))
+            ownTopLevels.insert(stacking_.TopLevelOf(static_cast<uint32_t>(w->winId())));
+        if (!stacking_.NoneShownAbove(ownTopLevels))
             for (QWidget* w : own)
                 w->raise();
-        if (FocusIsOwn(ownTopLevels)) return;
+        if (stacking_.FocusIsAmong(ownTopLevels)) return;
         // The last shown window that takes the focus: a dialog over the saver.
         const auto taker = std::find_if(own.rbegin(), own.rend(), [](QWidget* w) {
             return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
@@ -114,58 +83,7 @@ class StackingWatch : public QObject {
         if (taker != own.rend()) (*taker)->activateWindow();
     }
 
-    // Whether the keyboard focus is on one of the program's windows, or on none
-    // of another program's (nothing, or the root).
-    bool FocusIsOwn(const std::set<xcb_window_t>& ownTopLevels) {
-        Reply<xcb_get_input_focus_reply_t> focus(
-            xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-        if (!focus || focus->focus == XCB_WINDOW_NONE || focus->focus == root_ ||
-            focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)
-            return true;
-        return ownTopLevels.count(TopLevelOf(focus->focus)) > 0;
-    }
-
-    // True unless another program's shown window lies above one of ours and on
-    // the screen (window managers keep shown windows of their own off it).
-    bool TopmostShownIsOwn(const std::set<xcb_window_t>& ownTopLevels) {
-        Reply<xcb_query_tree_reply_t> tree(
-            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
-        if (!tree) return true;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        const int count = xcb_query_tree_children_length(tree.get());
-        std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
-        std::vector<xcb_get_geometry_cookie_t> geometryCookies;
-        for (int i = 0; i < count; ++i) {
-            attributeCookies.push_back(xcb_get_window_attributes(connection_, children[i]));
-            geometryCookies.push_back(xcb_get_geometry(connection_, children[i]));
-        }
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-        // Children come bottom to top.
-        bool ownSeen = false, covered = false;
-        for (int i = 0; i < count; ++i) {
-            Reply<xcb_get_window_attributes_reply_t> attributes(
-                xcb_get_window_attributes_reply(connection_, attributeCookies[i], nullptr));
-            Reply<xcb_get_geometry_reply_t> geometry(
-                xcb_get_geometry_reply(connection_, geometryCookies[i], nullptr));
-            if (ownTopLevels.count(children[i])) {
-                ownSeen = true;
-                continue;
-            }
-            const bool shown = attributes && geometry &&
-                               attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-                               attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
-            const bool onScreen = geometry && geometry->x + geometry->width > 0 &&
-                                  geometry->y + geometry->height > 0 &&
-                                  geometry->x < screen->width_in_pixels &&
-                                  geometry->y < screen->height_in_pixels;
-            covered |= ownSeen && shown && onScreen;
-        }
-        return !covered;
-    }
-
-    xcb_connection_t* connection_;
-    xcb_window_t root_ = XCB_WINDOW_NONE;
-    xcb_atom_t activeWindowAtom_ = XCB_ATOM_NONE;
+    X11Stacking stacking_;
     QSocketNotifier* notifier_ = nullptr;
     QTimer settle_;
 };
@@ -175,7 +93,7 @@ class StackingWatch : public QObject {
 void StayOnTop() {
     // Only on X does the program see and change the stacking of other windows; a
     // Wayland compositor keeps a full-screen window and its dialogs on top itself.
-    if (!X11Connection()) return;
+    if (!OnX11()) return;
     static StackingWatch* watch = nullptr;
     if (!watch && qApp) watch = new StackingWatch;
 }

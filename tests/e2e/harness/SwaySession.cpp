@@ -348,3 +348,9 @@ bool SwaySession::Click() {
 }
 
 std::string SwaySession::Log() const { return ReadFile(compositorLog_); }
+
+const SwayWindow* FindWindow(const std::vector<SwayWindow>& windows, const std::string& title) {
+    for (const SwayWindow& window : windows)
+        if (window.title == title) return &window;
+    return nullptr;
+}

@@ -54,6 +54,9 @@ struct SwayWindow {
     Box content;  // its contents without decorations, in the layout's coordinates
 };
 
+// The window of that title among them; none when no window has it.
+const SwayWindow* FindWindow(const std::vector<SwayWindow>& windows, const std::string& title);
+
 // What a helper command run to its end gave.
 struct CommandResult {
     ExitStatus status;

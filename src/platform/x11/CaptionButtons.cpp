@@ -31,9 +31,9 @@ constexpr const char* kPropertyName = "_MOTIF_WM_HINTS";
 
 }  // namespace
 
-void OfferOnlyCaptionButtons(QWidget& window, CaptionButtons buttons) {
+void OfferOnlyCaptionButtons(uint32_t window, CaptionButtons buttons) {
     xcb_connection_t* c = X11Connection();
-    if (!c || !window.testAttribute(Qt::WA_WState_Created)) return;
+    if (!c) return;
     const xcb_atom_t property = InternAtom(c, kPropertyName);
     if (property == XCB_ATOM_NONE) return;
     MotifHints hints{};
@@ -53,7 +53,6 @@ void OfferOnlyCaptionButtons(QWidget& window, CaptionButtons buttons) {
         hints.decorations |= kDecorMaximize;
     }
     constexpr uint32_t kFields = sizeof(MotifHints) / sizeof(uint32_t);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        property, property, 32, kFields, &hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, property, 32, kFields, &hints);
     xcb_flush(c);
 }

@@ -1,3 +1,5 @@
+// The segment attached on both sides, the window's pixel format checked first,
+// and the copies' reading tracked through one request queued behind them.
 #include "SharedSurface.h"
 
 #include <sys/ipc.h>
@@ -8,8 +10,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
 #include <memory>
+
+#include "XcbReply.h"
 
 namespace {
 
@@ -20,12 +23,6 @@ constexpr uint8_t kBitsPerPixel = 32;
 constexpr uint32_t kRedMask = 0xFF0000;
 constexpr uint32_t kGreenMask = 0x00FF00;
 constexpr uint32_t kBlueMask = 0x0000FF;
-
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <class Reply>
-using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
 // Says once per run why the surface is not shared after all: a server that
 // offers the extension and then refuses it is worth knowing about, and the
@@ -61,9 +58,9 @@ bool WindowStoresOurPixels(xcb_connection_t* c, uint32_t window) {
     if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
     const auto attributes = xcb_get_window_attributes(c, window);
     const auto geometry = xcb_get_geometry(c, window);
-    const ReplyPtr<xcb_get_window_attributes_reply_t> a(
+    const Reply<xcb_get_window_attributes_reply_t> a(
         xcb_get_window_attributes_reply(c, attributes, nullptr));
-    const ReplyPtr<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometry, nullptr));
+    const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c, geometry, nullptr));
     if (!a || !g || g->depth != kDepth) return false;
     if (BitsPerPixelOfDepth(setup, g->depth) != kBitsPerPixel) return false;
     const xcb_visualtype_t* visual = FindVisual(setup, a->visual);
@@ -114,7 +111,7 @@ bool SharedSurface::Attach() {
 
     // The server attaches only when it runs on this machine, and where it may.
     const uint32_t segment = xcb_generate_id(connection_);
-    const ReplyPtr<xcb_generic_error_t> error(
+    const Reply<xcb_generic_error_t> error(
         xcb_request_check(connection_, xcb_shm_attach_checked(connection_, segment, id, 0)));
     // Marked for removal once both sides hold it (or failed to): the memory goes
     // when both have let go, however this process ends.
@@ -160,7 +157,7 @@ bool SharedSurface::Copy(const TRect& rect) {
     if (putChecked_) return true;
     // Once: a server may accept the attach and still fail the copy.
     putChecked_ = true;
-    const ReplyPtr<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
+    const Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
     if (error) ReportFailure("showing the picture", error.get());
     return !error;
 }
@@ -184,7 +181,8 @@ void SharedSurface::WaitUntilRead() {
 
 void SharedSurface::AwaitSentCopies() {
     if (!syncSequence_) return;
-    std::free(xcb_get_input_focus_reply(connection_, {*syncSequence_}, nullptr));
+    const Reply<xcb_get_input_focus_reply_t> answered(
+        xcb_get_input_focus_reply(connection_, {*syncSequence_}, nullptr));
     syncSequence_.reset();
 }
 

@@ -1,4 +1,6 @@
-// Small helpers over xcb's replies, which the caller frees with free().
+// The one way the program reads xcb's answers: a reply, an event or an error,
+// which xcb allocates and the caller frees with free(), held in a Reply that
+// frees it when it goes out of scope. And the atom of a name, in one round trip.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -10,7 +12,7 @@
 struct XcbFree {
     void operator()(void* p) const { std::free(p); }
 };
-// A reply or an event, freed when it goes out of scope.
+// A reply, an event or an error, freed when it goes out of scope.
 template <class T>
 using Reply = std::unique_ptr<T, XcbFree>;
 
