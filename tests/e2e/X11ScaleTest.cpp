@@ -1,6 +1,7 @@
 // The saver on an X11 desktop scaled through Xft.dpi, as GNOME and KDE set it at
 // 150 and 200 %: the scene at the desktop's whole scale, each of its pixels a
-// square of device pixels; the dialog sized by the resolution as before.
+// square of device pixels, also when the scale changes while it runs; the
+// dialog sized by the resolution as before.
 #include <string>
 
 #include "SaverE2eTest.h"
@@ -88,6 +89,45 @@ TEST_P(X11ScaleTest, TheExitRuleCountsScenePixels) {
     MovePointer(X(), 400 * s + s - 1, 300 * s);
     EXPECT_TRUE(runsOn()) << "a movement within the recorded column ended it";
     MovePointer(X(), 401 * s, 301 * s);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+}
+
+// The desktop set to 200 % while the saver runs (new resources on the root
+// window, as GNOME and KDE write them): the scene is laid out again at half the
+// screen's size, in the sea's shade of the moment to the screen's edges (the
+// first picture is on black), the swimmer where it was in the scene's pixels.
+class X11ScaleChangeTest : public SaverE2eTest {
+  protected:
+    static void SetUpTestSuite() { StartServer(kScreen); }
+    void SetResolution(int dotsPerInch) {
+        const std::string resources = "Xft.dpi:\t" + std::to_string(dotsPerInch) + "\n";
+        XChangeProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(resources.data()),
+                        static_cast<int>(resources.size()));
+        X().Sync();
+    }
+    void TearDown() override {
+        XDeleteProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER);
+        X().Sync();
+        SaverE2eTest::TearDown();
+    }
+};
+
+TEST_F(X11ScaleChangeTest, ANewResolutionLaysTheSceneOutAgainAtItsScale) {
+    constexpr int kNewScale = 2;
+    constexpr uint32_t kSeaAtStart = 0x00000A;
+    SetResolution(96);
+    ChildProcess& saver = StartSaver(StillSceneSettings());
+    ASSERT_TRUE(saverWindow_);
+    ExpectScreen(FirstPictureOn(kScreen), "first");
+
+    SetResolution(192);
+    const int width = kScreen.width / kNewScale, height = kScreen.height / kNewScale;
+    Image scene(width, height, kSeaAtStart);
+    scene.DrawSprite(LoadSprite("raised"), kScreen.width / 5, kScreen.height / 5);
+    ExpectScreen(scene.Enlarged(kNewScale), "laid out again");
+    ASSERT_TRUE(saver.IsRunning());
+    TapKey(X(), XK_a);
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 

@@ -1,18 +1,14 @@
-// The scale from the screen's logical resolution, which Qt reads from Xft.dpi on
-// X11 even with its own scaling off.
+// The scale from Xft.dpi as the X11 layer keeps it up to date: the toolkit reads
+// it only at its start.
 #include "DesktopScale.h"
 
 #include <QGuiApplication>
-#include <QScreen>
-#include <cmath>
 
 #include "DisplayPlatform.h"
 #include "Screen.h"
-#include "ScreenResolution.h"
+#include "ToolkitDesktopScale.h"
 
 int32_t DesktopScale() {
-    if (!qGuiApp || OnWayland() || Screen->SizeSet()) return 1;
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 1;
-    return ScaleOfResolution(static_cast<int32_t>(std::lround(screen->logicalDotsPerInch())));
+    if (!qGuiApp || !OnX11() || Screen->SizeSet()) return 1;
+    return ToolkitDesktopScale();
 }

@@ -51,8 +51,9 @@ bool SharedMemoryWanted() {
 // to repaint, and the paint event draws the surface's memory there.
 class PainterOutput final : public ScreenOutput {
   public:
-    // Each pixel of the surface takes `scale` x `scale` pixels of the widget.
-    PainterOutput(QWidget& widget, int32_t scale) : widget_(widget), scale_(scale) {}
+    // Each pixel of the surface takes `scale` x `scale` pixels of the widget,
+    // the widget's scale of the moment.
+    PainterOutput(QWidget& widget, const int32_t& scale) : widget_(widget), scale_(scale) {}
 
     void FillWhole(const TRect&, uint32_t) override {
         widget_.update();
@@ -76,7 +77,7 @@ class PainterOutput final : public ScreenOutput {
     }
 
     QWidget& widget_;
-    const int32_t scale_;
+    const int32_t& scale_;
     bool whole_ = false;  // the whole widget is to be repainted in this flush
 };
 
@@ -88,7 +89,8 @@ class ImageWidget final : public QWidget {
         : QWidget(parent),
           image_(image),
           canvas_(canvas),
-          scale_(parent ? DesktopScale() : 1),
+          scaled_(parent != nullptr),
+          scale_(scaled_ ? DesktopScale() : 1),
           painter_(*this, scale_) {
         // Moves arrive without a button held; the surface paints every pixel itself.
         setMouseTracking(true);
@@ -104,7 +106,11 @@ class ImageWidget final : public QWidget {
 
     // The widget's place and size for the surface's, in its pixels.
     void MoveTo(int32_t left, int32_t top) { move(left * scale_, top * scale_); }
-    void ResizeToSurface(int32_t width, int32_t height) { resize(width * scale_, height * scale_); }
+    // A new size is laid out at the desktop's scale of the moment.
+    void ResizeToSurface(int32_t width, int32_t height) {
+        if (scaled_) scale_ = DesktopScale();
+        resize(width * scale_, height * scale_);
+    }
     int32_t Scale() const { return scale_; }
 
     // Makes the surface, all white: in the host's memory when a host shows it,
@@ -238,7 +244,8 @@ class ImageWidget final : public QWidget {
 
     TImage& image_;
     const TCanvas& canvas_;
-    const int32_t scale_;
+    const bool scaled_;  // drawn at the desktop's scale, rather than 1:1
+    int32_t scale_;
     PointerMoves moves_;
     PainterOutput painter_;
     std::unique_ptr<SharedSurface> shared_;

@@ -1,5 +1,5 @@
 // Follows the primary screen for a full-screen window: its geometry on X11, and
-// the program told through Screen->OnChange.
+// the program told through Screen->OnChange, also of a new desktop scale on X11.
 #include "ScreenChanges.h"
 
 #include <QGuiApplication>
@@ -8,6 +8,7 @@
 
 #include "DisplayPlatform.h"
 #include "Screen.h"
+#include "ToolkitDesktopScale.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class ScreenFollower final : public QObject {
             Follow();
         });
         WatchPrimary();
+        // A new Xft.dpi changes the scene's size on the same screen.
+        if (OnX11()) OnToolkitDesktopScaleChange([this] { Follow(); });
     }
 
   private:

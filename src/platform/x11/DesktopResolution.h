@@ -1,7 +1,8 @@
 // The resolution an X11 desktop asks its programs to lay out for: Xft.dpi in the
 // X resources on the root window, as xrdb leaves them and as GNOME and KDE set
-// them at 150 and 200 %. The module reads it through its own connection, since
-// the toolkit it runs on has no display.
+// them at 150 and 200 %, read through any connection: the display module's own
+// (its toolkit has no display), and the toolkit's, which reads it itself only
+// once at its start.
 #pragma once
 
 #include <xcb/xcb.h>
