@@ -116,7 +116,8 @@ class ModuleTest : public SaverE2eTest {
         EXPECT_TRUE(WaitUntil([&] {
             shot = TakeScreenshot(X(), kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
             return shot == expected;
-        })) << DescribeDifferences(shot, expected) << "\nsaved as " << SaveArtifact(shot, "window");
+        })) << DescribeDifferences(shot, expected)
+            << "\nsaved as " << SaveArtifact(shot, "window");
         EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
         XDeleteProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER);
         X().Sync();

@@ -83,11 +83,11 @@ constexpr int kDoubleDotsPerInch = 192;
 // One way to the screen other than the reference's.
 struct PathCase {
     const char* name;
-    std::optional<XvfbOptions> server;  // none: the reference's own server
-    bool forceToolkit = false;          // ZENUVA_NO_SHM set
-    std::function<Image(const Image&)> seen = kAsItIs;  // what of a screenshot is compared
+    std::optional<XvfbOptions> server;                      // none: the reference's own server
+    bool forceToolkit = false;                              // ZENUVA_NO_SHM set
+    std::function<Image(const Image&)> seen = kAsItIs;      // what of a screenshot is compared
     std::function<Image(const Image&)> expected = kAsItIs;  // ... with what of a reference frame
-    int scale = 1;               // the own server's desktop scale, its screen that much larger
+    int scale = 1;              // the own server's desktop scale, its screen that much larger
     bool sharedMemory = false;  // draws through memory shared with the server
 };
 
@@ -209,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PathCase{"ToolkitForced", std::nullopt, true},
                       PathCase{"ServerWithoutSharedMemory", XvfbOptions{.sharedMemory = false}},
                       PathCase{"SixteenBitScreen", XvfbOptions{.depth = 16}, false, To565, To565},
-                      PathCase{"DoubleScaleShared", XvfbOptions{}, false, kHalved, kAsItIs, 2, true},
+                      PathCase{"DoubleScaleShared", XvfbOptions{}, false, kHalved, kAsItIs, 2,
+                               true},
                       PathCase{"DoubleScaleToolkit", XvfbOptions{}, true, kHalved, kAsItIs, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -171,8 +171,9 @@ TEST(WaylandScaledDialogTest, TheDialogIsDrawnAtTheOutputsScale) {
     options.scales = {kScale};
     SwaySession sway(options);
     const SwayOutput output = sway.Outputs()[0];
-    ASSERT_EQ(sway.Run({"/usr/bin/swaymsg", "output", output.name, "scale_filter", "nearest"}).status,
-              ExitStatus::Code(0));
+    ASSERT_EQ(
+        sway.Run({"/usr/bin/swaymsg", "output", output.name, "scale_filter", "nearest"}).status,
+        ExitStatus::Code(0));
     const std::filesystem::path log = sway.Home().Path().parent_path() / "zenuva.log";
     ASSERT_TRUE(sway.MovePointer(300, 300));
     ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, log.string());
@@ -236,10 +237,10 @@ TEST(WaylandScaleChangeTest, TheSceneFollowsANewScaleOfItsOutput) {
 
     constexpr int kNewScale = 2;
     constexpr uint32_t kSeaAtStart = 0x00000A;
-    ASSERT_EQ(sway.Run({"/usr/bin/swaymsg", "output", output.name, "scale",
-                        std::to_string(kNewScale)})
-                  .status,
-              ExitStatus::Code(0));
+    ASSERT_EQ(
+        sway.Run({"/usr/bin/swaymsg", "output", output.name, "scale", std::to_string(kNewScale)})
+            .status,
+        ExitStatus::Code(0));
     // The swimmer over the sea: its black background lets the sea show through.
     Image expected(raised.width * kNewScale, raised.height * kNewScale, kSeaAtStart);
     expected.DrawSprite(raised.Enlarged(kNewScale), 0, 0);
@@ -250,8 +251,9 @@ TEST(WaylandScaleChangeTest, TheSceneFollowsANewScaleOfItsOutput) {
         return shot.Count(kBackground) == 0 && shot.Count(kSeaAtStart) >= seaAtLeast &&
                shot.Crop(left * kNewScale, top * kNewScale, expected.width, expected.height) ==
                    expected;
-    })) << shot.Count(kBackground) << " pixels of the background show, " << shot.Count(kSeaAtStart)
-        << " of the sea (at least " << seaAtLeast << " expected); the swimmer's place: "
+    })) << shot.Count(kBackground)
+        << " pixels of the background show, " << shot.Count(kSeaAtStart) << " of the sea (at least "
+        << seaAtLeast << " expected); the swimmer's place: "
         << DescribeDifferences(
                shot.Crop(left * kNewScale, top * kNewScale, expected.width, expected.height),
                expected);

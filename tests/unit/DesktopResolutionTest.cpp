@@ -16,8 +16,8 @@ TEST(DesktopResolutionTest, ReadsXftDpiAmongTheResources) {
     } cases[] = {
         {"Xft.dpi:\t192\n", 192},
         {"Xcursor.size:\t48\nXft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n", 144},
-        {"Xft.dpi: 96", 96},              // no tab, no line end
-        {"Xft.dpi:\t120.4\n", 120},       // a fraction rounds
+        {"Xft.dpi: 96", 96},                     // no tab, no line end
+        {"Xft.dpi:\t120.4\n", 120},              // a fraction rounds
         {"Xft.dpi:\t96\nXft.dpi:\t192\n", 192},  // the last line of a name counts
         {"Xft.dpi:\t192\r\n", 192},
         {"", std::nullopt},

@@ -42,14 +42,15 @@ std::optional<int32_t> XftDotsPerInch(std::string_view resources) {
 }
 
 int32_t DesktopScaleOf(xcb_connection_t* c, xcb_window_t root) {
-    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
-                         kMostResourceWords),
-        nullptr));
+    const Reply<xcb_get_property_reply_t> property(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, root, XCB_ATOM_RESOURCE_MANAGER,
+                                                XCB_ATOM_STRING, 0, kMostResourceWords),
+                               nullptr));
     if (!property || property->format != 8) return 1;
-    const std::string_view resources(static_cast<const char*>(xcb_get_property_value(property.get())),
-                                     static_cast<size_t>(xcb_get_property_value_length(property.get())));
+    const std::string_view resources(
+        static_cast<const char*>(xcb_get_property_value(property.get())),
+        static_cast<size_t>(xcb_get_property_value_length(property.get())));
     const std::optional<int32_t> dotsPerInch = XftDotsPerInch(resources);
     return dotsPerInch ? ScaleOfResolution(*dotsPerInch) : 1;
 }

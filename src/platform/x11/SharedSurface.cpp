@@ -72,12 +72,10 @@ bool WindowStoresOurPixels(xcb_connection_t* c, uint32_t window) {
 }  // namespace
 
 std::unique_ptr<SharedSurface> SharedSurface::Create(xcb_connection_t* c, uint32_t window,
-                                                     int32_t width, int32_t height,
-                                                     int32_t scale) {
+                                                     int32_t width, int32_t height, int32_t scale) {
     if (!c || !window || width <= 0 || height <= 0 || scale < 1) return nullptr;
     // Requests and replies carry sizes and places in 16 bits.
-    if (int64_t{width} * scale > UINT16_MAX || int64_t{height} * scale > UINT16_MAX)
-        return nullptr;
+    if (int64_t{width} * scale > UINT16_MAX || int64_t{height} * scale > UINT16_MAX) return nullptr;
     const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
     if (!shm || !shm->present || !WindowStoresOurPixels(c, window)) return nullptr;
 
@@ -191,8 +189,8 @@ void SharedSurface::Enlarge(const TRect& r) {
     const size_t rowPixels = static_cast<size_t>(r.Width()) * static_cast<size_t>(scale_);
     for (int32_t y = r.Top; y < r.Bottom; ++y) {
         const uint32_t* from = bits_ + static_cast<size_t>(y) * static_cast<size_t>(width_);
-        uint32_t* first = shared_ + static_cast<size_t>(y) * static_cast<size_t>(scale_) *
-                                        sharedStride +
+        uint32_t* first = shared_ +
+                          static_cast<size_t>(y) * static_cast<size_t>(scale_) * sharedStride +
                           static_cast<size_t>(r.Left) * static_cast<size_t>(scale_);
         uint32_t* to = first;
         for (int32_t x = r.Left; x < r.Right; ++x)

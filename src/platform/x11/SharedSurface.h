@@ -24,8 +24,7 @@ class SharedSurface final : public ScreenOutput {
     // 0x00RRGGBB words. A server that has the extension but refuses the memory
     // is reported once on stderr.
     static std::unique_ptr<SharedSurface> Create(xcb_connection_t* connection, uint32_t window,
-                                                 int32_t width, int32_t height,
-                                                 int32_t scale = 1);
+                                                 int32_t width, int32_t height, int32_t scale = 1);
     ~SharedSurface() override;
     SharedSurface(const SharedSurface&) = delete;
     SharedSurface& operator=(const SharedSurface&) = delete;
@@ -66,9 +65,9 @@ class SharedSurface final : public ScreenOutput {
     int32_t width_;
     int32_t height_;
     int32_t scale_;
-    uint32_t* shared_ = nullptr;           // the memory shared with the server
+    uint32_t* shared_ = nullptr;            // the memory shared with the server
     std::unique_ptr<uint32_t[]> enlarged_;  // the surface's own pixels, when scaled
-    uint32_t* bits_ = nullptr;             // the pixels drawn into: one of the two
+    uint32_t* bits_ = nullptr;              // the pixels drawn into: one of the two
     uint32_t segment_ = 0;
     WindowFiller window_;
     bool putChecked_ = false;

@@ -15,16 +15,19 @@ namespace {
 
 constexpr uint8_t kEventTypeMask = 0x7F;  // without the bit of a sent event
 
-xcb_window_t FirstRoot(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+xcb_window_t FirstRoot(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
 
 // Watches the root window's resources on the toolkit's connection.
 class ResourceWatch final : public QAbstractNativeEventFilter {
   public:
-    explicit ResourceWatch(xcb_connection_t* c) : root_(FirstRoot(c)), scale_(DesktopScaleOf(c, root_)) {
+    explicit ResourceWatch(xcb_connection_t* c)
+        : root_(FirstRoot(c)), scale_(DesktopScaleOf(c, root_)) {
         // The toolkit selects property changes on the root already; this adds
         // them to whatever it selects, never replacing its mask.
-        const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-            c, xcb_get_window_attributes(c, root_), nullptr));
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root_), nullptr));
         const uint32_t mask =
             (attributes ? attributes->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
