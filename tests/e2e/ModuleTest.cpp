@@ -14,8 +14,6 @@
 #include "SaverE2eTest.h"
 #include "XClients.h"
 #include "XInput.h"
-// After the test framework: Xlib defines names it uses.
-#include <X11/Xatom.h>
 
 namespace {
 
@@ -101,11 +99,7 @@ class ModuleTest : public SaverE2eTest {
     // each of its pixels two by two, as the saver does full screen.
     void ExpectSceneAtDoubleScale() {
         constexpr int kDoubleDotsPerInch = 192, kScale = 2;
-        const std::string resources = "Xft.dpi:\t" + std::to_string(kDoubleDotsPerInch) + "\n";
-        XChangeProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(resources.data()),
-                        static_cast<int>(resources.size()));
-        X().Sync();
+        X().SetDotsPerInch(kDoubleDotsPerInch);
         TestWindow preview(X(), PreviewWindow());
         Launcher().WriteSettings(StillSceneSettings());
         ChildProcess& module =
@@ -119,8 +113,7 @@ class ModuleTest : public SaverE2eTest {
         })) << DescribeDifferences(shot, expected)
             << "\nsaved as " << SaveArtifact(shot, "window");
         EXPECT_EQ(module.Stop(SIGTERM, 5s), ExitStatus::Code(0));
-        XDeleteProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER);
-        X().Sync();
+        X().ClearResources();
     }
 };
 

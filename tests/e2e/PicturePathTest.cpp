@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "SaverE2eTest.h"
-// After the test framework: Xlib defines names it uses.
-#include <X11/Xatom.h>
 
 namespace {
 
@@ -177,14 +175,7 @@ TEST_P(PicturePathTest, ShowsTheSameFramesAsSharedMemory) {
     if (path.server) ownServer = std::make_unique<XvfbServer>(screen, *path.server);
     const std::string display = ownServer ? ownServer->DisplayName() : DisplayName();
     XSession x(display);
-    if (path.scale > 1) {
-        // The desktop's resources, as xrdb leaves them for programs to read.
-        const std::string resources = "Xft.dpi:\t" + std::to_string(kDoubleDotsPerInch) + "\n";
-        XChangeProperty(x.Get(), x.Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(resources.data()),
-                        static_cast<int>(resources.size()));
-        x.Sync();
-    }
+    if (path.scale > 1) x.SetDotsPerInch(kDoubleDotsPerInch);
     ZenuvaLauncher launcher(display);
     if (path.forceToolkit) launcher.SetEnvironment("ZENUVA_NO_SHM", "1");
 

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "SaverE2eTest.h"
-// After the test framework: Xlib defines names it uses.
-#include <X11/Xatom.h>
 
 namespace {
 
@@ -25,16 +23,10 @@ class X11ScaleTest : public SaverE2eTest, public ::testing::WithParamInterface<D
     void SetUp() override {
         SaverE2eTest::SetUp();
         if (HasFatalFailure()) return;
-        // The desktop's resources, as xrdb leaves them for programs to read.
-        const std::string resources = "Xft.dpi:\t" + std::to_string(GetParam().dotsPerInch) + "\n";
-        XChangeProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(resources.data()),
-                        static_cast<int>(resources.size()));
-        X().Sync();
+        X().SetDotsPerInch(GetParam().dotsPerInch);
     }
     void TearDown() override {
-        XDeleteProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER);
-        X().Sync();
+        X().ClearResources();
         SaverE2eTest::TearDown();
     }
 
@@ -99,16 +91,8 @@ TEST_P(X11ScaleTest, TheExitRuleCountsScenePixels) {
 class X11ScaleChangeTest : public SaverE2eTest {
   protected:
     static void SetUpTestSuite() { StartServer(kScreen); }
-    void SetResolution(int dotsPerInch) {
-        const std::string resources = "Xft.dpi:\t" + std::to_string(dotsPerInch) + "\n";
-        XChangeProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(resources.data()),
-                        static_cast<int>(resources.size()));
-        X().Sync();
-    }
     void TearDown() override {
-        XDeleteProperty(X().Get(), X().Root(), XA_RESOURCE_MANAGER);
-        X().Sync();
+        X().ClearResources();
         SaverE2eTest::TearDown();
     }
 };
@@ -116,12 +100,12 @@ class X11ScaleChangeTest : public SaverE2eTest {
 TEST_F(X11ScaleChangeTest, ANewResolutionLaysTheSceneOutAgainAtItsScale) {
     constexpr int kNewScale = 2;
     constexpr uint32_t kSeaAtStart = 0x00000A;
-    SetResolution(96);
+    X().SetDotsPerInch(96);
     ChildProcess& saver = StartSaver(StillSceneSettings());
     ASSERT_TRUE(saverWindow_);
     ExpectScreen(FirstPictureOn(kScreen), "first");
 
-    SetResolution(192);
+    X().SetDotsPerInch(192);
     const int width = kScreen.width / kNewScale, height = kScreen.height / kNewScale;
     Image scene(width, height, kSeaAtStart);
     scene.DrawSprite(LoadSprite("raised"), kScreen.width / 5, kScreen.height / 5);

@@ -3,6 +3,8 @@
 // gone must not end the test binary, as Xlib's default error handler would.
 #include "XSession.h"
 
+#include <X11/Xatom.h>
+
 #include <stdexcept>
 
 namespace {
@@ -18,6 +20,19 @@ XSession::XSession(const std::string& displayName) {
 }
 
 XSession::~XSession() { XCloseDisplay(display_); }
+
+void XSession::SetDotsPerInch(int dotsPerInch) const {
+    const std::string resources = "Xft.dpi:\t" + std::to_string(dotsPerInch) + "\n";
+    XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    Sync();
+}
+
+void XSession::ClearResources() const {
+    XDeleteProperty(display_, Root(), XA_RESOURCE_MANAGER);
+    Sync();
+}
 
 ScreenSize XSession::Size() const {
     const int screen = DefaultScreen(display_);

@@ -20,6 +20,11 @@ class XSession {
     ScreenSize Size() const;
     // Sends what is queued and waits until the server has handled it.
     void Sync() const { XSync(display_, False); }
+    // The desktop's resources on the root window, as xrdb leaves them for
+    // programs to read: Xft.dpi alone, as GNOME and KDE set it when scaled.
+    void SetDotsPerInch(int dotsPerInch) const;
+    // No resources, as on a bare server.
+    void ClearResources() const;
 
   private:
     Display* display_;
