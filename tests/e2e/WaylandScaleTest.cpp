@@ -48,6 +48,37 @@ Box InkedBox(const Image& image) {
     return box;
 }
 
+// A scene that holds still in the session's settings: the swimmer stays where
+// it starts.
+void WriteStillScene(SwaySession& sway) {
+    const std::filesystem::path settings = sway.Home().Path() / "config" / "zenuva";
+    std::filesystem::create_directories(settings);
+    std::ofstream(settings / "ZENUVA.DEF", std::ios::binary) << SettingsText(StillSceneSettings());
+    UserHome::HandToUser(settings);
+}
+
+// Where the saver's stdout and stderr go, beside the session's home.
+std::filesystem::path SaverLog(SwaySession& sway) {
+    return sway.Home().Path().parent_path() / "zenuva.log";
+}
+
+std::string ReadLog(const std::filesystem::path& log) {
+    std::ifstream in(log);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Starts the saver on the first output and waits for its window; the pointer's
+// arrival where the window is lets the headless output show it.
+ChildProcess& StartSaverOnFirstOutput(SwaySession& sway) {
+    EXPECT_TRUE(sway.MovePointer(300, 300));
+    ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, SaverLog(sway).string());
+    EXPECT_TRUE(WaitUntil([&] { return !saver.IsRunning() || !sway.Windows().empty(); }));
+    EXPECT_TRUE(sway.MovePointer(301, 301));
+    return saver;
+}
+
 class WaylandScaleTest : public ::testing::TestWithParam<ScaledDesktop> {
   protected:
     void SetUp() override {
@@ -56,21 +87,11 @@ class WaylandScaleTest : public ::testing::TestWithParam<ScaledDesktop> {
         options.scales = GetParam().scales;
         options.background = kBackground;
         sway_ = std::make_unique<SwaySession>(options);
-        outputFile_ = sway_->Home().Path().parent_path() / "zenuva.log";
-        // A scene that holds still: the swimmer stays where it starts.
-        const std::filesystem::path settings = sway_->Home().Path() / "config" / "zenuva";
-        std::filesystem::create_directories(settings);
-        std::ofstream(settings / "ZENUVA.DEF", std::ios::binary)
-            << SettingsText(StillSceneSettings());
-        UserHome::HandToUser(settings);
+        outputFile_ = SaverLog(*sway_);
+        WriteStillScene(*sway_);
     }
 
-    std::string Output() const {
-        std::ifstream in(outputFile_);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Output() const { return ReadLog(outputFile_); }
 
     std::unique_ptr<SwaySession> sway_;
     std::filesystem::path outputFile_;
@@ -142,12 +163,8 @@ TEST(WaylandScaledPointerTest, TheExitRuleCountsScenePixels) {
     options.outputs = {kFullHd};
     options.scales = {2};
     SwaySession sway(options);
-    const std::filesystem::path log = sway.Home().Path().parent_path() / "zenuva.log";
-    ASSERT_TRUE(sway.MovePointer(300, 300));
-    ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, log.string());
-    ASSERT_TRUE(WaitUntil([&] { return !saver.IsRunning() || !sway.Windows().empty(); }));
-    // The pointer's arrival where the window is lets the headless output show it.
-    ASSERT_TRUE(sway.MovePointer(301, 301));
+    ChildProcess& saver = StartSaverOnFirstOutput(sway);
+    ASSERT_TRUE(saver.IsRunning()) << ReadLog(SaverLog(sway));
     const auto stillRunning = [&] {
         return !WaitUntil([&] { return !saver.IsRunning(); }, kRunsOnWait);
     };
@@ -174,24 +191,10 @@ TEST(WaylandScaledDialogTest, TheDialogIsDrawnAtTheOutputsScale) {
     ASSERT_EQ(
         sway.Run({"/usr/bin/swaymsg", "output", output.name, "scale_filter", "nearest"}).status,
         ExitStatus::Code(0));
-    const std::filesystem::path log = sway.Home().Path().parent_path() / "zenuva.log";
-    ASSERT_TRUE(sway.MovePointer(300, 300));
-    ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, log.string());
-    ASSERT_TRUE(WaitUntil([&] { return !saver.IsRunning() || !sway.Windows().empty(); }));
-    ASSERT_TRUE(sway.MovePointer(301, 301));
+    ChildProcess& saver = StartSaverOnFirstOutput(sway);
     ASSERT_TRUE(sway.SendKey("Alt_L"));
-    // The compositor places the dialog, then frames it: its place counts once two
-    // looks a moment apart agree.
-    std::optional<SwayWindow> dialog;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::optional<SwayWindow> before = dialog;
-            const std::vector<SwayWindow> windows = sway.Windows();
-            if (const SwayWindow* found = FindWindow(windows, "設定です")) dialog = *found;
-            return (dialog && before && dialog->content == before->content) || !saver.IsRunning();
-        },
-        kDefaultWait, std::chrono::milliseconds(300)));
-    ASSERT_TRUE(saver.IsRunning());
+    const std::optional<SwayWindow> dialog = sway.SettledWindow("設定です", saver);
+    ASSERT_TRUE(dialog) << ReadLog(SaverLog(sway));
 
     const Box& area = dialog->content;
     Image shot;
@@ -218,17 +221,9 @@ TEST(WaylandScaleChangeTest, TheSceneFollowsANewScaleOfItsOutput) {
     options.outputs = {kFullHd};
     options.background = kBackground;
     SwaySession sway(options);
-    const std::filesystem::path settings = sway.Home().Path() / "config" / "zenuva";
-    std::filesystem::create_directories(settings);
-    std::ofstream(settings / "ZENUVA.DEF", std::ios::binary) << SettingsText(StillSceneSettings());
-    UserHome::HandToUser(settings);
-    const std::filesystem::path log = sway.Home().Path().parent_path() / "zenuva.log";
+    WriteStillScene(sway);
     const SwayOutput output = sway.Outputs()[0];
-
-    ASSERT_TRUE(sway.MovePointer(300, 300));
-    ChildProcess& saver = sway.Start({ZenuvaBinary(), "/s"}, {}, log.string());
-    ASSERT_TRUE(WaitUntil([&] { return !saver.IsRunning() || !sway.Windows().empty(); }));
-    ASSERT_TRUE(sway.MovePointer(301, 301));
+    ChildProcess& saver = StartSaverOnFirstOutput(sway);
     const Image raised = LoadSprite("raised");
     const int left = kFullHd.width / 5, top = kFullHd.height / 5;
     ASSERT_TRUE(WaitUntil([&] {
@@ -260,10 +255,7 @@ TEST(WaylandScaleChangeTest, TheSceneFollowsANewScaleOfItsOutput) {
     ASSERT_TRUE(saver.IsRunning());
     EXPECT_TRUE(sway.SendKey("q"));
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
-    std::ifstream in(log);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "");
+    EXPECT_EQ(ReadLog(SaverLog(sway)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -267,19 +267,8 @@ TEST_F(WaylandSaverTest, AltOpensTheDialogWhoseArrowsChangeTheSceneAndAltClosesI
     WriteSettings(settings);
     ChildProcess& saver = StartMappedSaver(100, 100);
     ASSERT_TRUE(Sway().SendKey("Alt_L"));
-    // The compositor places the dialog, then frames it: its place counts once two
-    // looks a moment apart agree.
-    std::optional<SwayWindow> dialog;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::optional<SwayWindow> before = dialog;
-            const std::vector<SwayWindow> windows = Sway().Windows();
-            if (const SwayWindow* found = FindWindow(windows, kDialogTitle)) dialog = *found;
-            return (dialog && before && dialog->content == before->content) || !saver.IsRunning();
-        },
-        kDefaultWait, 300ms))
-        << Output();
-    ASSERT_TRUE(saver.IsRunning()) << Output();
+    const std::optional<SwayWindow> dialog = Sway().SettledWindow(kDialogTitle, saver);
+    ASSERT_TRUE(dialog) << Output();
 
     EXPECT_EQ(StartSaver().WaitForExit(kDefaultWait), ExitStatus::Code(0))
         << "a start beside the open dialog";

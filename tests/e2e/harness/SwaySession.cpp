@@ -349,6 +349,23 @@ bool SwaySession::Click() {
 
 std::string SwaySession::Log() const { return ReadFile(compositorLog_); }
 
+std::optional<SwayWindow> SwaySession::SettledWindow(const std::string& title,
+                                                     ChildProcess& program) {
+    // Long enough apart for the frame to follow the placing.
+    constexpr auto kBetweenLooks = std::chrono::milliseconds(300);
+    std::optional<SwayWindow> window;
+    const bool settled = WaitUntil(
+        [&] {
+            const std::optional<SwayWindow> before = window;
+            const std::vector<SwayWindow> windows = Windows();
+            if (const SwayWindow* found = FindWindow(windows, title)) window = *found;
+            return (window && before && window->content == before->content) || !program.IsRunning();
+        },
+        kDefaultWait, kBetweenLooks);
+    if (!settled || !program.IsRunning()) return std::nullopt;
+    return window;
+}
+
 const SwayWindow* FindWindow(const std::vector<SwayWindow>& windows, const std::string& title) {
     for (const SwayWindow& window : windows)
         if (window.title == title) return &window;

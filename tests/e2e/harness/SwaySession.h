@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ class SwaySession {
 
     // The windows the compositor has mapped, on every output.
     std::vector<SwayWindow> Windows();
+    // The window of that title once it has settled: the compositor places a new
+    // window, then frames it, so its place counts once two looks a moment apart
+    // agree. None when it does not settle in time, or the program that shows it
+    // ends meanwhile.
+    std::optional<SwayWindow> SettledWindow(const std::string& title, ChildProcess& program);
     // The output's pixels as the compositor shows them; with the pointer's image
     // where the compositor draws one when asked (grim -c). Throws
     // std::runtime_error when grim fails.
