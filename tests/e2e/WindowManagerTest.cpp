@@ -292,6 +292,12 @@ TEST_F(OpenboxTest, RestingPointerIsHidden) { CheckRestingPointerIsHidden(); }
 TEST_F(FluxboxTest, RestingPointerIsHidden) { CheckRestingPointerIsHidden(); }
 TEST_F(OpenboxTest, MinimizedSaverComesBack) { CheckMinimizedSaverComesBack(); }
 TEST_F(FluxboxTest, MinimizedSaverComesBack) { CheckMinimizedSaverComesBack(); }
+TEST_F(OpenboxTest, SceneFollowsANewDesktopScale) {
+    ExpectSceneFollowsDoubleScale(StartFramedSaver(StillSceneSettings()));
+}
+TEST_F(FluxboxTest, SceneFollowsANewDesktopScale) {
+    ExpectSceneFollowsDoubleScale(StartFramedSaver(StillSceneSettings()));
+}
 
 // Another client holds both grabs while the saver starts: once it lets go, the
 // saver takes them.

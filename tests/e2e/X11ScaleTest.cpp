@@ -84,35 +84,14 @@ TEST_P(X11ScaleTest, TheExitRuleCountsScenePixels) {
     EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
 }
 
-// The desktop set to 200 % while the saver runs (new resources on the root
-// window, as GNOME and KDE write them): the scene is laid out again at half the
-// screen's size, in the sea's shade of the moment to the screen's edges (the
-// first picture is on black), the swimmer where it was in the scene's pixels.
+// The desktop set to 200 % while the saver runs.
 class X11ScaleChangeTest : public SaverE2eTest {
   protected:
     static void SetUpTestSuite() { StartServer(kScreen); }
-    void TearDown() override {
-        X().ClearResources();
-        SaverE2eTest::TearDown();
-    }
 };
 
 TEST_F(X11ScaleChangeTest, ANewResolutionLaysTheSceneOutAgainAtItsScale) {
-    constexpr int kNewScale = 2;
-    constexpr uint32_t kSeaAtStart = 0x00000A;
-    X().SetDotsPerInch(96);
-    ChildProcess& saver = StartSaver(StillSceneSettings());
-    ASSERT_TRUE(saverWindow_);
-    ExpectScreen(FirstPictureOn(kScreen), "first");
-
-    X().SetDotsPerInch(192);
-    const int width = kScreen.width / kNewScale, height = kScreen.height / kNewScale;
-    Image scene(width, height, kSeaAtStart);
-    scene.DrawSprite(LoadSprite("raised"), kScreen.width / 5, kScreen.height / 5);
-    ExpectScreen(scene.Enlarged(kNewScale), "laid out again");
-    ASSERT_TRUE(saver.IsRunning());
-    TapKey(X(), XK_a);
-    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    ExpectSceneFollowsDoubleScale(StartSaver(StillSceneSettings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, X11ScaleTest,

@@ -147,6 +147,21 @@ void SaverE2eTest::ExpectRestingPointerHidden(int x, int y, const Box& scene, in
     }
 }
 
+void SaverE2eTest::ExpectSceneFollowsDoubleScale(ChildProcess& saver) {
+    constexpr int kDoubleDotsPerInch = 192, kDoubleScale = 2;
+    constexpr uint32_t kSeaAtStart = 0x00000A;
+    ExpectScreen(FirstPicture(), "first");
+
+    X().SetDotsPerInch(kDoubleDotsPerInch);
+    Image scene(Screen().width / kDoubleScale, Screen().height / kDoubleScale, kSeaAtStart);
+    scene.DrawSprite(LoadSprite("raised"), Screen().width / 5, Screen().height / 5);
+    ExpectScreen(scene.Enlarged(kDoubleScale), "laid out again");
+    EXPECT_TRUE(saver.IsRunning());
+    TapKey(X(), XK_a);
+    EXPECT_EQ(saver.WaitForExit(kDefaultWait), ExitStatus::Code(0));
+    X().ClearResources();
+}
+
 Image FirstPictureOn(ScreenSize screen) {
     Image picture(screen.width, screen.height);
     picture.DrawSprite(LoadSprite("raised"), screen.width / 5, screen.height / 5);

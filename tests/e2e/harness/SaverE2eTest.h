@@ -82,6 +82,13 @@ class SaverE2eTest : public ::testing::Test {
     // screen the saver's own window covers), it must be blank and stay so while
     // it rests, in every start. A key ends each start.
     void ExpectRestingPointerHidden(int x, int y, const Box& scene, int starts);
+    // The desktop set to 200 % while the saver, just started on the still scene
+    // on a desktop without resources, runs (new resources on the root window, as
+    // GNOME and KDE write them): the whole screen becomes the scene laid out
+    // again at half the screen's size, in the sea's shade of the moment to the
+    // edges (the first picture is on black), the swimmer where it was in the
+    // scene's pixels; a key then ends the saver.
+    void ExpectSceneFollowsDoubleScale(ChildProcess& saver);
 
     // The saver's first picture with one swimmer: its wings raised at a fifth of
     // the screen's width and height, on black.
